@@ -1,0 +1,2 @@
+#pragma once
+int RunVelmar(int argc, char** argv);
