@@ -1,8 +1,55 @@
 #include "ui/Application.h"
 
+#include "ui/Forms.h"
+#include "ui/controls/Fonts.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the program as "Konec" does, so a session logout or
+// Ctrl+C in a terminal closes the windows in order.
+void quitOnTerminate() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        [[maybe_unused]] auto got = ::read(g_signalPipe[0], &byte, 1);
+        QApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int RunVelmar(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Velmar");
+    QApplication::setWindowIcon(QIcon(":/velmar/icon.png"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutes();
+    quitOnTerminate();
+
+    velmar::SystemClock clock;
+    VelmarForms forms(clock);
+    return QApplication::exec();
 }

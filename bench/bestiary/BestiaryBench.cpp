@@ -1,0 +1,222 @@
+// Loading and saving a bestiary of 100,000 creatures, each measured against
+// the floor of the bare file operation on the same bytes in the same run:
+//   load + list names   against one read of the file into a string;
+//   save                against one write and fsync of the same bytes.
+// After the run the two ratios are printed with their targets, and beside
+// them what the list of lines alone costs against the read floor.
+
+#include "bestiary/BestiaryFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using velmar::Bytes;
+using velmar::Lines;
+
+constexpr int CreatureCount = 100000;
+
+Lines MakeBestiary() {
+    Lines lines;
+    lines.reserve(CreatureCount * velmar::CreatureRecordLines);
+    for (int i = 0; i < CreatureCount; ++i) {
+        const std::string n = std::to_string(i);
+        const Lines record = {"Bytost \xE8\xED"
+                              "slo " +
+                                  n,
+                              "",
+                              std::to_string(1 + i % 12) + (i % 3 ? "+" : "-") +
+                                  std::to_string(i % 8),
+                              std::to_string(2 + i % 9) + "/+" + std::to_string(i % 4),
+                              std::to_string(3 + i % 7),
+                              std::to_string(i % 37),
+                              "B",
+                              "Zv\xED\xF8"
+                              "e, " +
+                                  n,
+                              std::to_string(10 + i % 20) + "/zv\xED\xF8"
+                                                            "e",
+                              std::to_string(1 + i % 20),
+                              std::to_string(1 + i % 20),
+                              i % 2 ? "Zl\xE9" : "Neutr\xE1ln\xED",
+                              "J, " + std::to_string(i % 100) + " zl",
+                              std::to_string(5 * (i % 200)),
+                              "",
+                              i % 5 ? "\x8E\xE1"
+                                      "dn\xE9"
+                                    : "Jedovat\xE9 kousnut\xED (Odolnost 3, 2k6)"};
+        lines.insert(lines.end(), record.begin(), record.end());
+    }
+    return lines;
+}
+
+class Fixture {
+public:
+    Fixture() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bestiary-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary directory");
+        m_dir = pattern;
+        m_lines = MakeBestiary();
+        m_text = velmar::JoinLines(m_lines);
+        velmar::SaveBestiaryFile(source(), m_lines);
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    std::string source() const { return m_dir + "/source.bst"; }
+    std::string target(const char* name) const { return m_dir + "/" + name; }
+    const Lines& lines() const { return m_lines; }
+    const Bytes& text() const { return m_text; }
+
+private:
+    std::string m_dir;
+    Lines m_lines;
+    Bytes m_text;
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void ReadFloor(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    for (auto _ : state) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            state.SkipWithError("cannot open the bestiary");
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(TheFixture().text().size()));
+}
+
+void LoadAndList(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    for (auto _ : state) {
+        const Lines lines = velmar::LoadBestiaryFile(name);
+        const auto names = velmar::ListCreatureNames(lines);
+        if (names.size() != CreatureCount)
+            state.SkipWithError("wrong number of creatures");
+        benchmark::DoNotOptimize(names.data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(TheFixture().text().size()));
+}
+
+// Not a floor but the cost of the container alone: building and dropping the
+// same 1.6 million lines from offsets known beforehand, with no file and no
+// search for line ends. Load + list cannot go below read + this.
+void StringsOnly(benchmark::State& state) {
+    const Bytes& text = TheFixture().text();
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    spans.reserve(TheFixture().lines().size());
+    std::size_t start = 0;
+    for (const Bytes& line : TheFixture().lines()) {
+        spans.emplace_back(start, line.size());
+        start += line.size() + 2;
+    }
+    for (auto _ : state) {
+        Lines lines;
+        lines.reserve(spans.size());
+        for (const auto& [offset, length] : spans)
+            lines.emplace_back(text.data() + offset, length);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+void WriteFloor(benchmark::State& state) {
+    const std::string name = TheFixture().target("floor.bst");
+    const Bytes& text = TheFixture().text();
+    for (auto _ : state) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("cannot write the floor file");
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void Save(benchmark::State& state) {
+    const std::string name = TheFixture().target("saved.bst");
+    const Lines& lines = TheFixture().lines();
+    for (auto _ : state)
+        velmar::SaveBestiaryFile(name, lines);
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(TheFixture().text().size()));
+}
+
+BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(LoadAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(StringsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the real time per iteration of every run while printing as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // A target of 0 prints the ratio for reference only.
+    void PrintRatio(const char* subject, const char* floor, double target) const {
+        const auto s = m_seconds.find(subject);
+        const auto f = m_seconds.find(floor);
+        if (s == m_seconds.end() || f == m_seconds.end() || f->second <= 0)
+            return;
+        const double ratio = s->second / f->second;
+        if (target <= 0)
+            std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
+        else
+            std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
+                        target, ratio <= target ? "" : "  ABOVE TARGET");
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TheFixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("LoadAndList", "ReadFloor", 4.0);
+    reporter.PrintRatio("StringsOnly", "ReadFloor", 0);
+    reporter.PrintRatio("Save", "WriteFloor", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

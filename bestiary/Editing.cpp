@@ -1,0 +1,113 @@
+#include "bestiary/Editing.h"
+
+#include "bestiary/BestiaryFile.h"
+#include "bestiary/VitalityScan.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+namespace {
+
+// Czech counts: 1 řádek, 2 to 4 řádky, otherwise řádků.
+std::string LineCountText(std::size_t count) {
+    const char* noun = "řádků";
+    if (count == 1)
+        noun = "řádek";
+    else if (count >= 2 && count <= 4)
+        noun = "řádky";
+    return std::to_string(count) + " " + noun;
+}
+
+void RefuseDamaged(const Lines& lines, const std::string& fileName) {
+    if (IsDamagedContent(lines))
+        throw DamagedFileError(fileName, lines.size());
+}
+
+void CheckRecord(const Lines& record) {
+    if (record.size() != CreatureRecordLines)
+        throw Error("A creature record must have 16 lines, not " + std::to_string(record.size()));
+    CheckLinesSavable(record);
+}
+
+} // namespace
+
+DamagedFileError::DamagedFileError(const std::string& fileName, std::size_t lineCount)
+    : Error("Soubor " + fileName + " je poškozený: má " + LineCountText(lineCount) +
+            " a to není násobek 16. Velmar do něj nezapíše, aby nepřišel o žádnou bytost."),
+      m_lineCount(lineCount) {}
+
+bool IsFreshContent(const Lines& lines) {
+    return lines.size() == 1 && lines[0] == " ";
+}
+
+bool IsDamagedContent(const Lines& lines) {
+    return lines.size() % CreatureRecordLines != 0 && !IsFreshContent(lines);
+}
+
+int CompareCreatureNames(std::string_view name, std::string_view other) {
+    // The standard character traits of char compare as unsigned char, which
+    // is the order of the code page's byte values.
+    const int result = name.compare(other);
+    return (result > 0) - (result < 0);
+}
+
+void PlaceRecord(Lines& lines, const Lines& record, const std::string& fileName) {
+    CheckRecord(record);
+    if (IsFreshContent(lines)) {
+        lines = record;
+        return;
+    }
+    if (lines.empty())
+        throw ListIndexError(0);
+    RefuseDamaged(lines, fileName);
+
+    const Bytes& name = record[0];
+    std::size_t i = 0;
+    while (i < lines.size() && CompareCreatureNames(name, lines[i]) > 0)
+        i += CreatureRecordLines;
+
+    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(i);
+    if (i == lines.size())
+        lines.insert(lines.end(), record.begin(), record.end());
+    else if (lines[i] == name)
+        std::copy(record.begin(), record.end(), at);
+    else
+        lines.insert(at, record.begin(), record.end());
+}
+
+void RemoveRecord(Lines& lines, const Bytes& name, const std::string& fileName) {
+    RefuseDamaged(lines, fileName);
+    for (std::size_t k = lines.size() / CreatureRecordLines; k-- > 0;) {
+        const auto first = lines.begin() + static_cast<std::ptrdiff_t>(k * CreatureRecordLines);
+        if (*first == name) {
+            lines.erase(first, first + static_cast<std::ptrdiff_t>(CreatureRecordLines));
+            return;
+        }
+    }
+    throw ListIndexError(-1);
+}
+
+namespace {
+
+struct SpinVitality {
+    SpinValue& dice;
+    SpinValue& bonus;
+
+    void diceDigit(int digit, bool isFirst) {
+        dice.setValue(isFirst ? digit : std::int64_t{10} * dice.value() + digit);
+    }
+    void negative() { bonus.setValue(-1); }
+    void bonusDigit(int digit) { bonus.setValue(std::int64_t{digit} * bonus.value()); }
+};
+
+} // namespace
+
+void ScanVitalityInto(std::string_view text, SpinValue& dice, SpinValue& bonus) {
+    dice.setValue(1);
+    bonus.setValue(1);
+    SpinVitality sink{dice, bonus};
+    detail::ScanVitality(text, sink);
+}
+
+} // namespace velmar

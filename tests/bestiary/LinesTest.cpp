@@ -1,0 +1,127 @@
+#include "bestiary/BestiaryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmar {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Lines, SplitFollowsTheLineEndRules) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"\n\n", {"", ""}},
+        {"\r", {""}},
+        {" \r\n", {" "}},
+        {"a\r\nb\n", {"a", "b"}},
+        {"a\0b\r\nc"s, {"a"}},
+        {"\0abc"s, {}},
+        {"a\r\n\0b\r\n"s, {"a"}},
+        {"\x8A"
+         "akal\r\n\xC1"
+         "bel\r\n",
+         {"\x8A"
+          "akal",
+          "\xC1"
+          "bel"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << testing::PrintToString(c.text);
+}
+
+TEST(Lines, JoinEndsEveryLineWithCrLf) {
+    struct Case {
+        Lines lines;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{" "}, " \r\n"},
+        {{"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {{"\xE1\xE8", ""}, "\xE1\xE8\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JoinLines(c.lines), c.text);
+        EXPECT_EQ(SplitLines(JoinLines(c.lines)), c.lines);
+    }
+}
+
+TEST(Lines, EveryByteButTheLineBreaksSurvivesJoinAndSplit) {
+    Bytes all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all += static_cast<char>(b);
+    const Lines lines = {all, "", all};
+    EXPECT_EQ(SplitLines(JoinLines(lines)), lines);
+}
+
+TEST(Lines, CreatureNamesAreTheNameLinesOfWholeRecords) {
+    struct Case {
+        std::size_t lineCount;
+        std::vector<Bytes> names;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {}},
+        {15, {}},
+        {16, {"L0"}},
+        {31, {"L0"}},
+        {32, {"L0", "L16"}},
+        {33, {"L0", "L16"}},
+        {48, {"L0", "L16", "L32"}},
+    };
+    for (const Case& c : cases) {
+        Lines lines;
+        for (std::size_t i = 0; i < c.lineCount; ++i)
+            lines.push_back("L" + std::to_string(i));
+        EXPECT_EQ(ListCreatureNames(lines), c.names) << c.lineCount << " lines";
+    }
+    EXPECT_TRUE(ListCreatureNames({" "}).empty()) << "a fresh file holds no creature";
+}
+
+TEST(Lines, OnlyLinesWithoutCrLfOrNulCanBeSaved) {
+    struct Case {
+        Lines lines;
+        std::size_t badLine; // 0: savable
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"a", "", " ", "\xFF"}, 0, ""},
+        {{"a", "b", "c\rd"}, 3, "Line 3 holds a line break and cannot be saved"},
+        {{"a\n"}, 1, "Line 1 holds a line break and cannot be saved"},
+        {{"ok", "a\0b"s}, 2, "Line 2 holds a NUL byte and cannot be saved"},
+    };
+    for (const Case& c : cases) {
+        if (c.badLine == 0) {
+            EXPECT_NO_THROW(CheckLinesSavable(c.lines));
+            continue;
+        }
+        try {
+            CheckLinesSavable(c.lines);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const LineBreakError& e) {
+            EXPECT_EQ(e.lineNumber(), c.badLine);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+} // namespace
+} // namespace velmar

@@ -1,0 +1,109 @@
+#include "GuiTestSupport.h"
+
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/SpinEdit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+RecordingSink::RecordingSink() : m_previous(CurrentMessageSink()) {
+    SetMessageSink(this);
+}
+
+RecordingSink::~RecordingSink() {
+    SetMessageSink(m_previous);
+}
+
+void RecordingSink::clear() {
+    messages.clear();
+    errors.clear();
+}
+
+TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath()) {
+    if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
+        QTest::qFail("cannot create or enter a temporary directory", __FILE__, __LINE__);
+}
+
+TempWorkDir::~TempWorkDir() {
+    QDir::setCurrent(m_previous);
+}
+
+std::string TempWorkDir::nativePath() const {
+    return QFile::encodeName(m_dir.path()).toStdString();
+}
+
+void WriteBytes(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        QTest::qFail(qPrintable(QStringLiteral("cannot write %1").arg(name)), __FILE__, __LINE__);
+}
+
+QByteArray ReadBytes(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot read %1").arg(name)), __FILE__, __LINE__);
+        return {};
+    }
+    return file.readAll();
+}
+
+QByteArray BestiaryBytes(const std::vector<std::string>& lines) {
+    QByteArray bytes;
+    for (const auto& line : lines) {
+        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+void WriteBestiary(const QString& name, const std::vector<std::string>& lines) {
+    WriteBytes(name, BestiaryBytes(lines));
+}
+
+bool ShowActive(QWidget* widget) {
+    QWidget* window = widget->window();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+void TypeInto(QWidget* control, const QString& text) {
+    control->setFocus(Qt::OtherFocusReason);
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x20 && c < 0x7F)
+            QTest::keyClick(control, static_cast<char>(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+    }
+}
+
+void TypeInto(ComboBox* box, const QString& text) {
+    TypeInto(static_cast<QWidget*>(box), text);
+}
+
+void TypeInto(SpinEdit* edit, const QString& text) {
+    TypeInto(edit->edit(), text);
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        QTest::qFail("no control has the focus", __FILE__, __LINE__);
+        return;
+    }
+    QTest::keyClick(target, key, modifiers);
+}
+
+void PickItem(ComboBox* box, int index) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    view->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+}

@@ -1,0 +1,48 @@
+#include "ui/Forms.h"
+
+#include "ui/TAboutBox.h"
+#include "ui/TDR.h"
+#include "ui/TFilenam.h"
+#include "ui/TSmaz.h"
+#include "ui/Tnova.h"
+#include "ui/Tsf.h"
+#include "ui/controls/MessageSink.h"
+
+// The pictures are compiled into the static window library, which Qt does
+// not register by itself.
+static void InitResources() { Q_INIT_RESOURCE(velmar); }
+
+FormSet& Forms() {
+    static FormSet forms;
+    return forms;
+}
+
+VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
+    InitResources();
+    FormSet& f = Forms();
+    f.DR = new TDR(m_random);
+    Guard([&] { f.DR->FormCreate(); });
+    f.DR->show();
+    f.sf = new Tsf();
+    Guard([&] { f.sf->FormCreate(); });
+    f.sf->show();
+    f.nova = new Tnova();
+    Guard([&] { f.nova->FormCreate(); });
+    f.Filenam = new TFilenam();
+    Guard([&] { f.Filenam->FormCreate(); });
+    f.Smaz = new TSmaz();
+    Guard([&] { f.Smaz->FormCreate(); });
+    f.AboutBox = new TAboutBox();
+    Guard([&] { f.AboutBox->FormCreate(); });
+}
+
+VelmarForms::~VelmarForms() {
+    FormSet& f = Forms();
+    delete f.AboutBox;
+    delete f.Smaz;
+    delete f.Filenam;
+    delete f.nova;
+    delete f.sf;
+    delete f.DR;
+    f = FormSet{};
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The main window "Velmar" (layout DR): the game master's working surface.
+//
+// Design map, in the window's client area (left, top, width x height):
+//   MainMenu1  "Soubor" (Nový, Upravit, Smazat, a disabled divider, Konec)
+//              and "Program", which runs at once from the bar.
+//   GroupBox2  592,272 265x321  the emblem picture p and the hidden file
+//                               list F (the bestiary files of the directory).
+//   R, druh    592,8 265x265    the dice roller (DicePanel).
+//   b          16,8 569x585     "Bestiář": the file choice CBS, the card
+//                               memo list with its captions, and the combat
+//                               panel GB with N1..N4 (CombatPanel).
+//   CB         424,32 153x21    the creature choice, over b.
+// Stacking follows that order (later lies on top). The browser keeps its own
+// copy of one bestiary file, BrowserLines; the refresh FormCreate re-reads the
+// file list and loads the first file; CBSChange loads the chosen file;
+// CBChange shows a creature's card and resets the combat panel.
+
+#include "core/Bytes.h"
+#include "core/RandomSource.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class ComboBox;
+class DefaultButton;
+class FileList;
+class Image;
+class Label;
+class Memo;
+class CombatPanel;
+class DicePanel;
+class QPushButton;
+
+class TDR : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TDR(velmar::RandomSource& random);
+    ~TDR() override;
+
+    // The create handler, which is also the refresh the other windows call.
+    void FormCreate();
+
+    // The browser.
+    void CBSChange();
+    void CBChange();
+
+    // The menu.
+    void novyClick();
+    void UpravitClick();
+    void SmazatClick();
+    void KonecClick();
+    void progrClick();
+
+    // What the other windows read.
+    const velmar::Lines& BrowserLines() const { return m_browserLines; }
+    const QPixmap& emblem() const { return m_emblem; }
+    velmar::RandomSource& random() { return m_random; }
+    void setDefaultButton(QPushButton* button);
+
+    CombatPanel& combat() { return *m_combat; }
+    DicePanel& dice() { return *m_dice; }
+
+    // Controls, named as the handlers name them.
+    QWidget* DR = nullptr; // the client area
+    QMenu* Soubor1 = nullptr;
+    QAction* novy = nullptr;
+    QAction* Upravit = nullptr;
+    QAction* Smazat = nullptr;
+    QAction* s = nullptr;
+    QAction* Konec = nullptr;
+    QAction* progr = nullptr;
+    QGroupBox* b = nullptr;
+    Label* Soubor = nullptr;
+    ComboBox* CBS = nullptr;
+    Label* Label18 = nullptr;
+    ComboBox* CB = nullptr;
+    Memo* list = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    Image* p = nullptr;
+    FileList* F = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildPicture();
+    void buildBestiary();
+    void setTabOrders();
+
+    velmar::RandomSource& m_random;
+    velmar::Lines m_browserLines;
+    std::vector<std::string> m_fileNames;        // the items of CBS, as the file system has them
+    std::vector<velmar::Bytes> m_creatureNames;  // the items of CB
+    QPixmap m_emblem;
+    DefaultButton* m_defaultButton = nullptr;
+    std::unique_ptr<CombatPanel> m_combat;
+    std::unique_ptr<DicePanel> m_dice;
+    bool m_placed = false;
+};

@@ -1,0 +1,7 @@
+#include "ui/Tnova.h"
+
+Tnova::Tnova() { setObjectName("Tnova"); }
+
+void Tnova::FormCreate() {}
+
+void Tnova::Open() { show(); }

@@ -1,0 +1,62 @@
+#pragma once
+// An editable combo box whose text and items change only by the user or by
+// the calls below, with one change signal for the user's actions.
+//
+// changed() fires on every alteration of the text by the user (a keystroke,
+// a deletion, a paste, an undo) and on every pick from the list, Up and Down
+// included; for a pick the text is the item's text before the signal. It
+// never fires when code sets the text, the items or the selection, and Qt's
+// own habits (matching the text against the items on Enter or on leaving
+// the field, completing, inserting) are switched off.
+//
+// The selected item is the box's own notion and never rewrites the text:
+//   box.setItems({"Orc", "Elf"});  box.setText("elf");
+//   box.setSelectedIndex(1);       // text() is still "elf"
+//   box.item(2) == ""              // no error past the last item
+// Items are held in one list model, so setItems is fast for 100,000 names.
+// Use the box through this class: QComboBox's own setCurrentIndex, addItem
+// and the like bypass these rules.
+
+#include <QComboBox>
+#include <QStringList>
+
+class QStringListModel;
+
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    // Replaces the items and deselects; keeps the text.
+    void setItems(const QStringList& items);
+    QStringList items() const;
+    // Empties the items and the text.
+    void clearAll();
+
+    // The empty text for an index outside the items.
+    QString item(int index) const;
+    int count() const;
+
+    // -1 when none; an index outside the items deselects.
+    int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int index);
+
+    void showPopup() override;
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void onActivated(int index);
+    void pick(int index);
+
+    QStringListModel* m_model;
+    int m_selected = -1;
+};

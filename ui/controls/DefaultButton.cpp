@@ -1,0 +1,39 @@
+#include "ui/controls/DefaultButton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+
+DefaultButton::DefaultButton(QWidget* window) : QObject(window), m_window(window) {
+    window->installEventFilter(this);
+}
+
+QPushButton* DefaultButton::button() const {
+    return m_button;
+}
+
+void DefaultButton::setButton(QPushButton* button) {
+    m_button = button;
+}
+
+bool DefaultButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window || event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+
+    QPushButton* target = nullptr;
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (focused && focused->window() == m_window)
+        target = focused;
+    else if (m_button && m_button->window() == m_window)
+        target = m_button;
+    if (!target || !target->isEnabled() || !target->isVisibleTo(m_window))
+        return false;
+    target->click();
+    return true;
+}

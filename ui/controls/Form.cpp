@@ -1,0 +1,73 @@
+#include "ui/controls/Form.h"
+
+#include "ui/controls/DefaultButton.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+
+Qt::WindowFlags FlagsFor(Form::Frame frame) {
+    switch (frame) {
+    case Form::Frame::Dialog:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint;
+    case Form::Frame::Borderless:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case Form::Frame::Sizeable:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    }
+    return Qt::Window;
+}
+
+} // namespace
+
+Form::Form(QWidget* parent, Frame frame)
+    : QWidget(parent, FlagsFor(frame)), m_frame(frame), m_default(new DefaultButton(this)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::setClientSize(int width, int height) {
+    if (m_frame == Frame::Sizeable)
+        resize(width, height);
+    else
+        setFixedSize(width, height);
+}
+
+void Form::centerOnScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the first showing; its size is taken
+    // from the client size then, which is off by the border only.
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+QPushButton* Form::defaultButton() const {
+    return m_default->button();
+}
+
+void Form::setDefaultButton(QPushButton* button) {
+    m_default->setButton(button);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        centerOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The base of the program's secondary windows: a top-level window of a fixed
+// client size, centred on the screen when it is first shown.
+//
+// Closing it from the title bar only hides it; it lives until its owner
+// deletes it. Escape does nothing. Enter clicks the default button (see
+// DefaultButton). Positions of its controls are absolute:
+//   class TFilenam : public Form { ... };
+//   TFilenam f;  f.setClientSize(162, 106);  f.setDefaultButton(ok);
+//   f.show();   // centred; the title bar's close button hides it again
+
+#include <QWidget>
+
+class DefaultButton;
+class QPushButton;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum class Frame {
+        Dialog,     // title bar with a close button only, not resizable
+        Borderless, // no frame and no title bar, not movable by the user
+        Sizeable,   // resizable border, minimize button, no maximize button
+    };
+
+    explicit Form(QWidget* parent = nullptr, Frame frame = Frame::Dialog);
+
+    Frame frame() const { return m_frame; }
+    // Fixed for Dialog and Borderless; the initial size for Sizeable.
+    void setClientSize(int width, int height);
+    void centerOnScreen();
+
+    QPushButton* defaultButton() const;
+    void setDefaultButton(QPushButton* button);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Frame m_frame;
+    DefaultButton* m_default;
+    bool m_placed = false;
+};

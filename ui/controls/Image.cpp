@@ -1,0 +1,18 @@
+#include "ui/controls/Image.h"
+
+Image::Image(QWidget* parent, Mode mode) : QLabel(parent), m_mode(Mode::Center) {
+    setMargin(0);
+    setContentsMargins(0, 0, 0, 0);
+    setMode(mode);
+}
+
+void Image::setMode(Mode mode) {
+    m_mode = mode;
+    setScaledContents(mode == Mode::Stretch);
+    setAlignment(mode == Mode::TopLeft ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
+}
+
+void Image::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    setPixmap(picture);
+}
