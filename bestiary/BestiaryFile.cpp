@@ -160,7 +160,7 @@ Lines LoadBestiaryFile(const std::string& fileName) {
         throw FileOpenError(fileName);
 
     const auto size = static_cast<std::size_t>(st.st_size);
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size + 1);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd.get(), bytes.get() + got, size - got);

@@ -17,7 +17,7 @@ constexpr std::array<std::int32_t, 9> DieSizes{2, 4, 6, 8, 10, 12, 20, 100, 1000
 
 // A roll of a small range usually ends within a draw or two; these are taken
 // one by one before any block starts.
-constexpr int SerialSteps = 0;
+constexpr int SerialSteps = 4;
 
 #if defined(__SSE2__)
 // The seeds are examined in blocks. Each seed of a block is computed straight

@@ -90,7 +90,7 @@ TEST(Lines, CreatureNamesAreTheNameLinesOfWholeRecords) {
     for (const Case& c : cases) {
         Lines lines;
         for (std::size_t i = 0; i < c.lineCount; ++i)
-            lines.push_back("L" + std::to_string(i));
+            lines.push_back(Bytes("L").append(std::to_string(i)));
         EXPECT_EQ(ListCreatureNames(lines), c.names) << c.lineCount << " lines";
     }
     EXPECT_TRUE(ListCreatureNames({" "}).empty()) << "a fresh file holds no creature";

@@ -45,7 +45,7 @@ void ExpectSameAsPlain(std::uint32_t seed, std::uint32_t n, std::uint32_t lower)
 TEST(FastDraw, StopsAtTheFirstQualifyingSeedWhereverItFalls) {
     // A threshold equal to the k-th seed of a run makes the run end at step k
     // or earlier, so the hit lands in every position of the serial start and
-    // of the first blocks.
+    // of the first blocks; one above it makes that seed fall just short.
     std::vector<std::uint32_t> seeds = StartSeeds;
     std::mt19937 gen(20240601u);
     for (int i = 0; i < 40; ++i)
@@ -54,16 +54,18 @@ TEST(FastDraw, StopsAtTheFirstQualifyingSeedWhereverItFalls) {
         std::uint32_t kth = start;
         for (int k = 1; k <= 120; ++k) {
             kth = RandomSource::NextSeed(kth);
-            const std::uint32_t threshold = kth;
-            std::uint32_t seed = start;
-            std::uint64_t steps = 0;
-            do {
-                seed = RandomSource::NextSeed(seed);
-                ++steps;
-            } while (seed < threshold);
-            const SeedRun run = StepSeedUntilAtLeast(start, threshold);
-            ASSERT_EQ(run.seed, seed) << "start " << start << " k " << k;
-            ASSERT_EQ(run.steps, steps) << "start " << start << " k " << k;
+            // The k-th seed itself must qualify, the one just below it not.
+            for (std::uint32_t threshold : {kth, kth + 1u}) {
+                std::uint32_t seed = start;
+                std::uint64_t steps = 0;
+                do {
+                    seed = RandomSource::NextSeed(seed);
+                    ++steps;
+                } while (seed < threshold);
+                const SeedRun run = StepSeedUntilAtLeast(start, threshold);
+                ASSERT_EQ(run.seed, seed) << "start " << start << " k " << k;
+                ASSERT_EQ(run.steps, steps) << "start " << start << " k " << k;
+            }
         }
         const SeedRun once = StepSeedUntilAtLeast(start, 0u);
         EXPECT_EQ(once.seed, RandomSource::NextSeed(start));
@@ -116,6 +118,37 @@ TEST(FastDraw, MatchesThePlainLoopOnRandomRanges) {
         const std::uint32_t lower = n - span;
         for (int s = 0; s < 8; ++s)
             ExpectSameAsPlain(static_cast<std::uint32_t>(gen()), n, lower);
+    }
+}
+
+// The seed before `seed`: the step inverted through the multiplier's inverse.
+std::uint32_t PreviousSeed(std::uint32_t seed) {
+    std::uint32_t inverse = RandomSource::Multiplier; // right in the lowest 3 bits
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - RandomSource::Multiplier * inverse;
+    return (seed - 1u) * inverse;
+}
+
+TEST(FastDraw, FirstDrawRightAtTheThreshold) {
+    // The first draw lands on the largest seed that still gives lower - 1, or
+    // on the smallest that gives lower; only an exact threshold tells them
+    // apart, random seeds almost never hit them.
+    struct Range {
+        std::uint32_t n;
+        std::uint32_t lower;
+    };
+    const Range ranges[] = {
+        {1000001u, 1000000u}, {1000001u, 1u}, {19u, 3u},     {3u, 2u},
+        {0x80000000u, 1u},    {7u, 6u},       {1001u, 500u},
+    };
+    for (const Range& range : ranges) {
+        const std::uint64_t scaled = static_cast<std::uint64_t>(range.lower) << 32;
+        const auto below = static_cast<std::uint32_t>((scaled - 1u) / range.n);
+        const auto atOrAbove = static_cast<std::uint32_t>((scaled + range.n - 1u) / range.n);
+        for (std::uint32_t first : {below, atOrAbove}) {
+            ASSERT_EQ(RandomSource::NextSeed(PreviousSeed(first)), first);
+            ExpectSameAsPlain(PreviousSeed(first), range.n, range.lower);
+        }
     }
 }
 

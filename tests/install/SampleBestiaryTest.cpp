@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,6 +53,23 @@ bool ByteLess(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     });
+}
+
+// The dice count of a vitality line in the samples' range: "D+B" or "D-B"
+// with D in 1..30 without a leading zero and one bonus digit 0..7; 0 for
+// anything else.
+int SampleDiceCount(const std::string& line) {
+    const std::size_t sign = line.find_first_of("+-");
+    if (sign == 0 || sign > 2 || sign + 2 != line.size() || line[0] == '0')
+        return 0;
+    int dice = 0;
+    for (std::size_t i = 0; i < sign; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return 0;
+        dice = dice * 10 + (line[i] - '0');
+    }
+    const char bonus = line[sign + 1];
+    return bonus >= '0' && bonus <= '7' && dice <= 30 ? dice : 0;
 }
 
 std::vector<std::string> Names(const std::vector<std::string>& lines) {
@@ -99,7 +115,6 @@ TEST(Samples, BytesAreCodePage1250LinesEndingInCrLf) {
 }
 
 TEST(Samples, RecordsAreWholeAndReadable) {
-    const std::regex vitality("([1-9][0-9]?)([+-])([0-7])");
     for (const auto& s : LoadSamples()) {
         SCOPED_TRACE(s.name);
         const auto lines = SplitCrLf(s.bytes);
@@ -111,9 +126,7 @@ TEST(Samples, RecordsAreWholeAndReadable) {
             EXPECT_FALSE(name.empty());
             EXPECT_TRUE(lines[k + 1].empty());
             EXPECT_TRUE(lines[k + 14].empty());
-            std::smatch m;
-            ASSERT_TRUE(std::regex_match(lines[k + 2], m, vitality)) << lines[k + 2];
-            EXPECT_LE(std::stoi(m[1].str()), 30);
+            EXPECT_GE(SampleDiceCount(lines[k + 2]), 1) << lines[k + 2];
             const auto resilience = velmar::TryStrToInt(lines[k + 5]);
             ASSERT_TRUE(resilience.has_value()) << lines[k + 5];
             EXPECT_GE(*resilience, 0);
