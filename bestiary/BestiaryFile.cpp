@@ -18,34 +18,25 @@ LineBreakError::LineBreakError(std::size_t lineNumber, char byte)
             (byte == '\0' ? " holds a NUL byte" : " holds a line break") + " and cannot be saved"),
       m_lineNumber(lineNumber) {}
 
-Lines SplitLines(std::string_view text) {
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
+namespace {
 
-    // Enough room for every line of a file that ends its lines with LF or
-    // with CR alone, so that the list is never moved while it fills.
-    const auto lfCount = std::count(text.begin(), text.end(), '\n');
-    const auto crCount = lfCount == 0 ? std::count(text.begin(), text.end(), '\r') : 0;
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(std::max(lfCount, crCount)) + 1);
-
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-        const char* q = p;
-        while (q != end && *q != '\r' && *q != '\n')
-            ++q;
-        lines.emplace_back(p, q);
-        if (q != end && *q == '\r')
-            ++q;
-        if (q != end && *q == '\n')
-            ++q;
-        p = q;
+// Counts the bytes that match, in blocks of at most 255 bytes summed into a
+// byte so that the compiler can look at many bytes at a time.
+template <class Match> std::size_t CountBytes(std::string_view text, Match match) {
+    std::size_t total = 0;
+    for (std::size_t at = 0; at < text.size(); at += 255) {
+        const std::size_t end = std::min(text.size(), at + 255);
+        unsigned char sum = 0;
+        for (std::size_t i = at; i < end; ++i)
+            sum = static_cast<unsigned char>(sum + match(text[i]));
+        total += sum;
     }
-    return lines;
+    return total;
 }
 
-namespace {
+bool IsLineBreakOrNul(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 std::size_t JoinedSize(const Lines& lines) {
     std::size_t size = 0;
@@ -64,39 +55,41 @@ void JoinInto(const Lines& lines, char* out) {
     }
 }
 
-// The number of CR, LF and NUL bytes. Counting in blocks of at most 255
-// bytes into a byte-sized sum lets the compiler do many bytes at a time.
-std::size_t CountBreakBytes(const char* p, std::size_t n) {
-    std::size_t total = 0;
-    while (n > 0) {
-        const std::size_t block = std::min<std::size_t>(n, 255);
-        unsigned char sum = 0;
-        for (std::size_t i = 0; i < block; ++i) {
-            const char c = p[i];
-            sum = static_cast<unsigned char>(sum + (c == '\r') + (c == '\n') + (c == '\0'));
-        }
-        total += sum;
-        p += block;
-        n -= block;
-    }
-    return total;
-}
-
 } // namespace
+
+Lines SplitLines(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+
+    // Room for every line of a file that ends its lines with CR LF, LF or CR
+    // alone, so that the list is not moved while it fills.
+    const std::size_t lfCount = CountBytes(text, [](char c) { return c == '\n'; });
+    const std::size_t crCount =
+        lfCount > 0 ? 0 : CountBytes(text, [](char c) { return c == '\r'; });
+    Lines lines;
+    lines.reserve(std::max(lfCount, crCount) + 1);
+
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* q = p;
+        while (q != end && *q != '\r' && *q != '\n')
+            ++q;
+        lines.emplace_back(p, q);
+        if (q != end && *q == '\r')
+            ++q;
+        if (q != end && *q == '\n')
+            ++q;
+        p = q;
+    }
+    return lines;
+}
 
 Bytes JoinLines(const Lines& lines) {
     Bytes text(JoinedSize(lines), '\0');
     JoinInto(lines, text.data());
     return text;
 }
-
-namespace {
-
-bool IsLineBreakOrNul(char c) {
-    return c == '\r' || c == '\n' || c == '\0';
-}
-
-} // namespace
 
 void CheckLinesSavable(const Lines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -305,7 +298,9 @@ void SaveBestiaryFile(const std::string& fileName, const Lines& lines) {
     const auto text = std::make_unique_for_overwrite<char[]>(size);
     JoinInto(lines, text.get());
     // Savable lines give exactly their own CR LF; anything more is a bad line.
-    if (CountBreakBytes(text.get(), size) != 2 * lines.size())
+    // A sum of the comparisons, not a logical or, keeps the count vectorized.
+    const auto isBreak = [](char c) { return (c == '\r') + (c == '\n') + (c == '\0'); };
+    if (CountBytes(std::string_view(text.get(), size), isBreak) != 2 * lines.size())
         CheckLinesSavable(lines); // throws, naming the first bad line
 
     if (fileName.empty())

@@ -25,7 +25,8 @@
 //     a temporary file that cannot be made there: FileCreateError(fileName);
 //   - a failure while writing, syncing or renaming: WriteError.
 // A failed sync of the directory after the rename is reported as WriteError
-// too, except where the file system cannot sync directories at all. It does
+// too (the new content is then in place but may not survive a crash), except
+// where the file system cannot sync directories at all. It does
 // not keep hard links together: another name of the same file keeps the old
 // content.
 //

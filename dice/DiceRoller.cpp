@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -117,7 +118,10 @@ void DiceRoller::druhClick(int dieIndex) {
 
 void DiceRoller::applyDieAndCount() {
     const std::int32_t size = DieSize(m_dieIndex);
-    m_dieLabel = "k" + IntToStr(size);
+    // Built up in place: g++ 12 at -O3 warns falsely about "k" + text.
+    Bytes label(1, 'k');
+    label.append(IntToStr(size));
+    m_dieLabel = std::move(label);
     const std::int64_t count = StrToInt(m_count);
     // The lower bound is clamped against the upper bound as it still stands;
     // only then does the upper bound move, and with it the lower maximum.
@@ -151,7 +155,7 @@ RollOutcome DiceRoller::Button1Click(RandomSource& random) {
     const std::int32_t lower = m_lower.value();
     const std::int32_t upper = m_upper.value();
     if (lower <= 0) {
-        m_result = "0";
+        m_result = Bytes("0");
         return RollOutcome::Rolled;
     }
     if (lower > upper)

@@ -48,6 +48,9 @@ int RunVelmar(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     quitOnTerminate();
+    // A save past the file-size limit then fails with an error in the error
+    // box instead of killing the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     velmar::SystemClock clock;
     VelmarForms forms(clock);

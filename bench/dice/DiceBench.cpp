@@ -2,7 +2,10 @@
 // from a clock value whose draw loop is unusually long, against plain serial
 // loops of the very same draws measured in the same run.
 //
-// Prints the roll's time as a ratio to each loop after the usual table.
+// Prints the roll's time as a ratio to each loop after the usual table. The
+// first loop reads both bounds from their texts for every draw, as a direct
+// reading of the roll would; the second holds them in locals and so leaves
+// only the serial generator, the harder floor.
 
 #include "dice/DiceRoller.h"
 
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,17 +87,24 @@ void BM_Roll(benchmark::State& state) {
         state.SkipWithError("the roll did not give the single value");
 }
 
-BENCHMARK(BM_PlainLoopReadingBounds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoopLocalBounds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Roll)->Unit(benchmark::kMillisecond);
+// Other work on the machine only ever slows a repetition down, so the ratios
+// use the fastest of several.
+BENCHMARK(BM_PlainLoopReadingBounds)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PlainLoopLocalBounds)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Roll)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's fastest time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            auto it = m_times.find(name);
+            if (it == m_times.end() || time < it->second)
+                m_times[name] = time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
