@@ -1,6 +1,6 @@
 #include "combat/CombatSlot.h"
 
-#include "combat/VitalityScan.h"
+#include "bestiary/Vitality.h"
 #include "core/Cp1250.h"
 #include "core/Errors.h"
 #include "core/IntText.h"
@@ -34,15 +34,15 @@ void ArmSlot(CombatSlot& slot, const Bytes& vitalityLine, const Bytes& resilienc
              RandomSource& random) {
     slot.enabled = true;
 
-    const auto dice = combat_internal::ScanVitality(vitalityLine);
+    const Vitality dice = ParseVitality(vitalityLine);
     // Such a line would repeat the roll forever.
-    if (8 * static_cast<std::int64_t>(dice.DiceCount) + dice.DiceBonus < 1)
+    if (8 * static_cast<std::int64_t>(dice.dice) + dice.bonus < 1)
         throw Error("Vitality '" + Cp1250ToUtf8(vitalityLine) +
                     "' can never give a creature at least 1 life");
 
     std::int64_t lives;
     do {
-        lives = RollOnce(dice.DiceCount, dice.DiceBonus, random);
+        lives = RollOnce(dice.dice, dice.bonus, random);
     } while (lives < 1);
     // Seven dice digits give at most 79999992 + 9, well inside 32 bits.
     slot.lives = IntToStr(lives);

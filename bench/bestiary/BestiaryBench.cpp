@@ -197,8 +197,13 @@ public:
         if (target <= 0)
             std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
         else
+        {
             std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
                         target, ratio <= target ? "" : "  ABOVE TARGET");
+            // The line bench/run gathers into its table.
+            std::printf("FIGURE\t%s / %s\t%.2f\t%.2f\t%s\n", subject, floor, ratio, target,
+                        ratio <= target ? "ok" : "ABOVE TARGET");
+        }
     }
 
 private:

@@ -134,5 +134,9 @@ int main(int argc, char** argv) {
         std::printf("ratio roll / plain loop reading the bounds: %.3f\n", roll / reading);
     if (roll > 0.0 && local > 0.0)
         std::printf("ratio roll / plain loop with local bounds:  %.3f\n", roll / local);
+    // The line bench/run gathers into its table.
+    if (roll > 0.0 && local > 0.0)
+        std::printf("FIGURE\tworst-case roll / plain serial loop\t%.2f\t0.35\t%s\n", roll / local,
+                    roll / local <= 0.35 ? "ok" : "ABOVE TARGET");
     return 0;
 }
