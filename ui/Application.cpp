@@ -4,7 +4,6 @@
 #include "ui/controls/Fonts.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -44,7 +43,7 @@ void quitOnTerminate() {
 int RunVelmar(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmar");
-    QApplication::setWindowIcon(QIcon(":/velmar/icon.png"));
+    QApplication::setDesktopFileName("org.velmar.Velmar");
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     quitOnTerminate();

@@ -8,6 +8,9 @@
 #include "ui/Tsf.h"
 #include "ui/controls/MessageSink.h"
 
+#include <QApplication>
+#include <QIcon>
+
 // The pictures are compiled into the static window library, which Qt does
 // not register by itself.
 static void InitResources() { Q_INIT_RESOURCE(velmar); }
@@ -19,6 +22,10 @@ FormSet& Forms() {
 
 VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
     InitResources();
+    QIcon icon(":/velmar/icon.png");
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        icon.addFile(QString(":/velmar/icon-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
     FormSet& f = Forms();
     f.DR = new TDR(m_random);
     Guard([&] { f.DR->FormCreate(); });

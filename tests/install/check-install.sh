@@ -70,9 +70,23 @@ starts)
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     cp "$root/$DATADIR"/doc/velmar/examples/*.bst "$work"/
+    # It must still be running after two seconds, and end cleanly, with
+    # status 0, when asked to as a desktop session asks (SIGTERM).
+    (cd "$work" && QT_QPA_PLATFORM=offscreen exec "$root/$BINDIR/velmar") &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "velmar ended early with status $?"; }
+    kill -TERM "$pid"
     status=0
-    (cd "$work" && QT_QPA_PLATFORM=offscreen VELMAR_QUIT_AFTER_MS=500 \
-        timeout 120 "$root/$BINDIR/velmar") || status=$?
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        fail "velmar did not end on SIGTERM"
+    fi
+    wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "velmar ended with status $status"
     ;;
 deb)
@@ -82,7 +96,7 @@ deb)
     deb=$(find "$out" -maxdepth 1 -name 'velmar_*.deb')
     [ -n "$deb" ] || fail "no velmar_*.deb made"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for p in libqt6widgets6 libqt6gui6 libqt6core6 fonts-klaudia-berenika fonts-isabella fonts-liberation2; do
+    for p in libqt6widgets6 libqt6gui6 libqt6core6 fonts-klaudia-berenika fonts-liberation2 fonts-dejavu-core; do
         echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$p" || fail "Depends lacks $p: $depends"
     done
     contents=$(dpkg-deb -c "$deb")
