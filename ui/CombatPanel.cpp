@@ -2,36 +2,254 @@
 
 #include "ui/TDR.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/MessageSink.h"
+#include "ui/controls/SpinButton.h"
+#include "ui/controls/SpinEdit.h"
 
 #include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 
-CombatPanel::CombatPanel(TDR& window, QGroupBox* b, velmar::RandomSource& random)
+#include <utility>
+
+using namespace velmar;
+
+namespace {
+
+// The mark label stays readable on an idle slot: Qt disables every child of
+// a disabled slot box, so this label paints as enabled whatever its parent's
+// state is.
+class MarkLabel : public Label {
+public:
+    MarkLabel(QWidget* parent, int left, int top, int width, int height)
+        : Label(parent, left, top, width, height, Anchor::Left) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QPalette pal = palette();
+        pal.setCurrentColorGroup(QPalette::Active);
+        style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), pal, true,
+                              text(), foregroundRole());
+    }
+};
+
+// Runs its function when the scope is left, by return or by exception.
+template <class F> class ScopeExit {
+public:
+    explicit ScopeExit(F f) : m_f(std::move(f)) {}
+    ~ScopeExit() { m_f(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F m_f;
+};
+
+constexpr int CheckBoxLefts[4] = {16, 152, 288, 424};
+constexpr int SlotBoxLefts[4] = {8, 144, 280, 416};
+
+using Handler = void (CombatPanel::*)();
+constexpr Handler NClicks[4] = {&CombatPanel::N1Click, &CombatPanel::N2Click, &CombatPanel::N3Click,
+                                &CombatPanel::N4Click};
+constexpr Handler dClicks[4] = {&CombatPanel::d1Click, &CombatPanel::d2Click, &CombatPanel::d3Click,
+                                &CombatPanel::d4Click};
+constexpr Handler cClicks[4] = {&CombatPanel::c1Click, &CombatPanel::c2Click, &CombatPanel::c3Click,
+                                &CombatPanel::c4Click};
+constexpr Handler msbUpClicks[4] = {&CombatPanel::msb1UpClick, &CombatPanel::msb2UpClick,
+                                    &CombatPanel::msb3UpClick, &CombatPanel::msb4UpClick};
+constexpr Handler msbDownClicks[4] = {&CombatPanel::msb1DownClick, &CombatPanel::msb2DownClick,
+                                      &CombatPanel::msb3DownClick, &CombatPanel::msb4DownClick};
+
+QString Named(const char* stem, int index) {
+    return QString::fromLatin1(stem) + QString::number(index + 1);
+}
+
+} // namespace
+
+CombatPanel::CombatPanel(TDR& window, QGroupBox* b, RandomSource& random)
     : QObject(&window), m_window(window), m_random(random) {
     GB = new QGroupBox(b);
     GB->setObjectName("GB");
     GB->setGeometry(8, 368, 553, 209);
-    const int lefts[4] = {16, 152, 288, 424};
     for (int i = 0; i < 4; ++i) {
         N[i] = new CheckBox(b);
-        N[i]->setObjectName(QString("N%1").arg(i + 1));
-        N[i]->setGeometry(lefts[i], 400, 125, 17);
+        N[i]->setObjectName(Named("N", i));
+        N[i]->setGeometry(CheckBoxLefts[i], 400, 125, 17);
         N[i]->setFont(BardFont(13));
         N[i]->setEnabled(false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        buildSlot(i);
+        connectSlot(i);
     }
 }
 
 CombatPanel::~CombatPanel() = default;
 
+void CombatPanel::buildSlot(int index) {
+    SlotControls& s = m_controls[index];
+
+    s.g = new QGroupBox(GB);
+    s.g->setObjectName(Named("g", index));
+    s.g->setGeometry(SlotBoxLefts[index], 48, 129, 153);
+
+    s.z = new Label(s.g, QString::fromUtf8("Životy:"), 8, 16, 48, 17);
+    s.z->setObjectName(Named("z", index));
+    s.z->setFont(BardFont(13));
+
+    s.lives = new Label(s.g, QStringLiteral("0"), 104, 19, 13, 17, Label::Anchor::Right);
+    s.lives->setObjectName(Named("lives", index));
+    s.lives->setFont(ExocetFont(15));
+
+    s.a = new MarkLabel(s.g, 64, 19, 6, 17);
+    s.a->setObjectName(Named("a", index));
+    s.a->setFont(ExocetFont(15));
+
+    s.d = new QPushButton(QString::fromUtf8("Zranění"), s.g);
+    s.d->setObjectName(Named("d", index));
+    s.d->setGeometry(8, 48, 57, 25);
+    s.d->setFont(BardFont(13));
+
+    s.dse = new SpinEdit(s.g, AmountMin, AmountMax, 0);
+    s.dse->setObjectName(Named("dse", index));
+    s.dse->setGeometry(72, 48, 49, 23);
+    s.dse->setFont(ExocetFont(13));
+
+    s.c = new QPushButton(QString::fromUtf8("Léčení"), s.g);
+    s.c->setObjectName(Named("c", index));
+    s.c->setGeometry(8, 80, 57, 25);
+    s.c->setFont(BardFont(13));
+
+    s.cse = new SpinEdit(s.g, AmountMin, AmountMax, 0);
+    s.cse->setObjectName(Named("cse", index));
+    s.cse->setGeometry(72, 80, 49, 23);
+    s.cse->setFont(ExocetFont(13));
+
+    s.m = new Label(s.g, QStringLiteral("Magy:"), 16, 120, 41, 17);
+    s.m->setObjectName(Named("m", index));
+    s.m->setFont(BardFont(13));
+
+    s.mc = new Label(s.g, QStringLiteral("0"), 88, 123, 13, 17, Label::Anchor::Right);
+    s.mc->setObjectName(Named("mc", index));
+    s.mc->setFont(ExocetFont(15));
+
+    s.msb = new SpinButton(s.g);
+    s.msb->setObjectName(Named("msb", index));
+    s.msb->setGeometry(104, 120, 15, 20);
+
+    // The spin button takes no focus, so the chain runs from "Léčení"
+    // straight to the damage amount.
+    QWidget::setTabOrder(s.d, s.c);
+    QWidget::setTabOrder(s.c, s.dse);
+    QWidget::setTabOrder(s.dse, s.cse);
+
+    // The slot box itself starts enabled; everything that takes input in it
+    // starts disabled.
+    showSlot(index);
+    s.g->setEnabled(true);
+}
+
+void CombatPanel::connectSlot(int index) {
+    const SlotControls& s = m_controls[index];
+    auto wire = [this](auto* sender, auto signal, Handler handler) {
+        connectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
+    };
+    wire(N[index], &CheckBox::clickEvent, NClicks[index]);
+    wire(s.d, &QPushButton::clicked, dClicks[index]);
+    wire(s.c, &QPushButton::clicked, cClicks[index]);
+    wire(s.msb, &SpinButton::upClicked, msbUpClicks[index]);
+    wire(s.msb, &SpinButton::downClicked, msbDownClicks[index]);
+}
+
 void CombatPanel::PrepareSlots(const QString& name) {
     GB->setTitle(name);
     for (int i = 0; i < 4; ++i) {
         N[i]->setEnabled(true);
-        N[i]->setText(name + QString("  %1").arg(i + 1));
+        N[i]->setText(name + QStringLiteral("  ") + QString::number(i + 1));
     }
 }
 
 void CombatPanel::ResetSlots() {
-    for (auto* box : N)
-        box->setChecked(false);
+    for (int i = 0; i < 4; ++i) {
+        ResetSlot(m_slots[i]);
+        m_controls[i].dse->setValue(0);
+        m_controls[i].cse->setValue(0);
+        showSlot(i);
+        // Unchecking a checked box runs its click handler, which disarms the
+        // slot once more; an unchecked box stays silent.
+        N[i]->setChecked(false);
+    }
+}
+
+void CombatPanel::NClick(int index) {
+    CombatSlot& slot = m_slots[index];
+    ScopeExit refresh([this, index] { showSlot(index); });
+    if (!N[index]->isChecked()) {
+        DisarmSlot(slot);
+        return;
+    }
+    // Lines past the end of the card read as empty, which the vitality scan
+    // refuses.
+    const QStringList card = m_window.list->lines();
+    const Bytes vitality = FromUiOrThrow(card.value(2));
+    const Bytes resilience = FromUiOrThrow(card.value(5));
+    ArmSlot(slot, vitality, resilience, m_random);
+}
+
+void CombatPanel::dClick(int index) {
+    const SlotControls& s = m_controls[index];
+    const int amount = takeAmount(s.d, s.dse);
+    ScopeExit refresh([this, index] { showSlot(index); });
+    DamageSlot(m_slots[index], amount);
+}
+
+void CombatPanel::cClick(int index) {
+    const SlotControls& s = m_controls[index];
+    const int amount = takeAmount(s.c, s.cse);
+    HealOutcome outcome;
+    {
+        ScopeExit refresh([this, index] { showSlot(index); });
+        outcome = HealSlot(m_slots[index], amount);
+    }
+    if (outcome == HealOutcome::Dead)
+        ShowMessage(QString::fromUtf8("Mrtvého už nevskřísíš, nechť je mu země lehká."));
+}
+
+void CombatPanel::msbUpClick(int index) {
+    ScopeExit refresh([this, index] { showSlot(index); });
+    MagicUp(m_slots[index]);
+}
+
+void CombatPanel::msbDownClick(int index) {
+    ScopeExit refresh([this, index] { showSlot(index); });
+    MagicDown(m_slots[index]);
+}
+
+int CombatPanel::takeAmount(QPushButton* button, SpinEdit* amount) {
+    // A mouse click has given the button the focus already; a click by
+    // keyboard or by code has not. Leaving the amount field clamps it.
+    if (!button->hasFocus())
+        button->setFocus(Qt::MouseFocusReason);
+    // Without an active window no focus moves; clamp as leaving would.
+    const int value = amount->value();
+    if (value < amount->minValue() || value > amount->maxValue())
+        amount->setValue(value);
+    return amount->value();
+}
+
+void CombatPanel::showSlot(int index) {
+    const CombatSlot& slot = m_slots[index];
+    const SlotControls& s = m_controls[index];
+    s.lives->setText(ToUi(slot.lives));
+    s.a->setText(ToUi(slot.mark));
+    s.mc->setText(ToUi(slot.magic));
+    QWidget* const together[] = {s.z, s.lives, s.g, s.d, s.c, s.dse, s.cse, s.m, s.mc, s.msb};
+    for (QWidget* w : together)
+        w->setEnabled(slot.enabled);
 }
