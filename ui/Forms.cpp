@@ -10,10 +10,34 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 
 // The pictures are compiled into the static window library, which Qt does
 // not register by itself.
 static void InitResources() { Q_INIT_RESOURCE(velmar); }
+
+namespace {
+
+// During start-up the main window and the editor both load the first
+// bestiary file; when it cannot be read the user hears of it once.
+class StartUpSink : public MessageSink {
+public:
+    StartUpSink() : m_next(CurrentMessageSink()) { SetMessageSink(this); }
+    ~StartUpSink() override { SetMessageSink(m_next); }
+    void message(const QString& text) override { m_next->message(text); }
+    void error(const QString& text) override {
+        if (m_shown.contains(text))
+            return;
+        m_shown.append(text);
+        m_next->error(text);
+    }
+
+private:
+    MessageSink* m_next;
+    QStringList m_shown;
+};
+
+} // namespace
 
 FormSet& Forms() {
     static FormSet forms;
@@ -27,6 +51,7 @@ VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
         icon.addFile(QString(":/velmar/icon-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
     FormSet& f = Forms();
+    StartUpSink startUp;
     f.DR = new TDR(m_random);
     Guard([&] { f.DR->FormCreate(); });
     f.DR->show();

@@ -1,7 +1,363 @@
 #include "ui/Tnova.h"
 
-Tnova::Tnova() { setObjectName("Tnova"); }
+#include "bestiary/BestiaryFile.h"
+#include "bestiary/Editing.h"
+#include "bestiary/Vitality.h"
+#include "core/ComboTextMatch.h"
+#include "core/Errors.h"
+#include "core/IntText.h"
+#include "core/SpinValue.h"
+#include "ui/Forms.h"
+#include "ui/TDR.h"
+#include "ui/controls/Codec.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/FileList.h"
+#include "ui/controls/Fonts.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/MessageSink.h"
+#include "ui/controls/SpinEdit.h"
 
-void Tnova::FormCreate() {}
+#include <QLineEdit>
+#include <QPushButton>
 
-void Tnova::Open() { show(); }
+#include <limits>
+
+using namespace velmar;
+
+bool CloseAfterSave = false;
+
+namespace {
+
+constexpr int ClientWidth = 465;
+constexpr int ClientHeight = 490;
+constexpr int EditHeight = 21;
+constexpr int SpinHeight = 22;
+constexpr int ButtonWidth = 81;
+constexpr int ButtonHeight = 25;
+constexpr int ComboWidth = 153;
+
+QString NewCreatureText() {
+    return QString::fromUtf8("Nová bytost");
+}
+
+} // namespace
+
+Tnova::Tnova() {
+    setObjectName("nova");
+    setWindowTitle(QString::fromUtf8("Úprava"));
+    setFont(WindowFont(11));
+    setClientSize(ClientWidth, ClientHeight);
+
+    Label15 = addLabel("Label15", "Soubor", 16, 16);
+    CBS = new ComboBox(this);
+    CBS->setObjectName("CBS");
+    CBS->setGeometry(72, 16, ComboWidth, EditHeight);
+    Label16 = addLabel("Label16", "Bytost", 240, 16);
+    bytost = new ComboBox(this);
+    bytost->setObjectName("bytost");
+    bytost->setGeometry(296, 16, ComboWidth, EditHeight);
+    bytost->setText(NewCreatureText());
+    bytost->setItems({NewCreatureText()});
+    m_creatureItems = {FromUiOrThrow(NewCreatureText())};
+
+    Label1 = addLabel("Label1", "Název:", 16, 56);
+    nazev = addEdit("nazev", 144, 56, 217);
+    Smazat = addButton("Smazat", "Smazat bytost", 368, 54);
+    Label2 = addLabel("Label2", "Životaschopnost:", 16, 104);
+    zvts = addSpin("zvts", 144, 104, 57, 1, 10000, 1);
+    Bonus = addLabel("Bonus", "Bonus", 208, 104);
+    bon = addSpin("bon", 256, 104, 33, -7, 7, 0);
+    Label3 = addLabel("Label3", "Útočné číslo:", 16, 128);
+    uc = addEdit("uc", 144, 128, 305);
+    Label4 = addLabel("Label4", "Obranné číslo", 16, 152);
+    oc = addEdit("oc", 144, 152, 305);
+    Label5 = addLabel("Label5", "Odolnost:", 16, 176);
+    od = addSpin("od", 144, 176, 41, 0, 36, 1);
+    Label6 = addLabel("Label6", "Velikost:", 16, 200);
+    v = addEdit("v", 144, 200, 25);
+    Label7 = addLabel("Label7", "Zranitelnost:", 16, 224);
+    zran = addEdit("zran", 144, 224, 305);
+    Label8 = addLabel("Label8", "Pohyblivost:", 16, 248);
+    poh = addEdit("poh", 144, 248, 305);
+    Label9 = addLabel("Label9", "Inteligence:", 16, 272);
+    int_ = addEdit("int", 144, 272, 25);
+    Label10 = addLabel("Label10", "Síla mysli/ZSM:", 16, 296);
+    sm = addEdit("sm", 144, 296, 49);
+    Label11 = addLabel("Label11", "Přesvědčení:", 16, 320);
+    presv = addEdit("presv", 144, 320, 81);
+    Label12 = addLabel("Label12", "Poklady:", 16, 344);
+    pokl = addEdit("pokl", 144, 344, 305);
+    Label13 = addLabel("Label13", "Zkušenost:", 16, 368);
+    zkus = addEdit("zkus", 144, 368, 49);
+    Label14 = addLabel("Label14", "Zvláštní útoky:", 16, 416);
+    zvl = addEdit("zvl", 144, 416, 305);
+    OK = addButton("OK", "OK", 192, 448);
+    pouz = addButton("pouz", "Použij", 280, 448);
+    Storno = addButton("Storno", "Storno", 368, 448);
+
+    setTabOrders();
+    setDefaultButton(OK);
+    // The field of the lowest tab position has the focus when the window
+    // first becomes active.
+    nazev->setFocus(Qt::OtherFocusReason);
+
+    connectGuarded(CBS, &ComboBox::changed, this, [this] { CBSChange(); });
+    connectGuarded(bytost, &ComboBox::changed, this, [this] { bytostChange(); });
+    connectGuarded(Smazat, &QPushButton::clicked, this, [this] { SmazatClick(); });
+    connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connectGuarded(pouz, &QPushButton::clicked, this, [this] { pouzClick(); });
+    connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
+}
+
+Tnova::~Tnova() = default;
+
+Label* Tnova::addLabel(const char* name, const char* caption, int left, int top) {
+    auto* label = new Label(this, QString::fromUtf8(caption), left, top, 0, 17);
+    label->setObjectName(name);
+    label->setFont(BardFont(13));
+    return label;
+}
+
+QLineEdit* Tnova::addEdit(const char* name, int left, int top, int width) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setGeometry(left, top, width, EditHeight);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    InstallCp1250Filter(edit);
+    return edit;
+}
+
+SpinEdit* Tnova::addSpin(const char* name, int left, int top, int width, int minValue, int maxValue,
+                         int value) {
+    auto* spin = new SpinEdit(this, minValue, maxValue, value);
+    spin->setObjectName(name);
+    spin->setGeometry(left, top, width, SpinHeight);
+    return spin;
+}
+
+QPushButton* Tnova::addButton(const char* name, const char* caption, int left, int top) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(name);
+    button->setGeometry(left, top, ButtonWidth, ButtonHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void Tnova::setTabOrders() {
+    QWidget* order[] = {nazev, uc, oc,   v,      zran,   poh, int_,   sm,   presv, pokl, zkus,
+                        zvl,   OK, pouz, Storno, bytost, CBS, Smazat, zvts, bon,   od};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+FileList* Tnova::BestiaryFileList() {
+    TDR* main = Forms().DR;
+    return main ? main->F : nullptr;
+}
+
+int Tnova::matchFileChoice() {
+    const int match = ComboTextMatch(FileNameFromUi(CBS->text()), m_fileNames);
+    if (match >= 0)
+        CBS->setSelectedIndex(match);
+    return match;
+}
+
+std::string Tnova::chosenFileName() const {
+    return FileNameFromUi(CBS->text());
+}
+
+void Tnova::loadChosenFile() {
+    // A failed load leaves the copy empty, whatever the combos still show.
+    EditorLines.clear();
+    EditorLines = LoadBestiaryFile(chosenFileName());
+}
+
+void Tnova::refillCreatures() {
+    bytost->clearAll();
+    bytost->setText(NewCreatureText());
+    m_creatureItems.assign(1, FromUiOrThrow(NewCreatureText()));
+    const std::vector<Bytes> names = ListCreatureNames(EditorLines);
+    m_creatureItems.insert(m_creatureItems.end(), names.begin(), names.end());
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(m_creatureItems.size()));
+    for (const auto& item : m_creatureItems)
+        items.append(ToUi(item));
+    bytost->setItems(items);
+}
+
+void Tnova::resetFields() {
+    nazev->clear();
+    zvts->setValue(1);
+    bon->setValue(0);
+    oc->clear();
+    uc->clear();
+    od->setValue(1);
+    for (QLineEdit* edit : {v, zran, poh, int_, sm, presv, pokl, zkus, zvl})
+        edit->clear();
+}
+
+void Tnova::clampSpinEdits() {
+    for (SpinEdit* spin : {zvts, bon, od}) {
+        const auto number = TryStrToInt(FromUiLossy(spin->text()));
+        if (number && (*number < spin->minValue() || *number > spin->maxValue()))
+            spin->setValue(*number);
+    }
+}
+
+const Bytes& Tnova::editorLine(std::size_t index) const {
+    if (index >= EditorLines.size())
+        throw ListIndexError(static_cast<std::int64_t>(index));
+    return EditorLines[index];
+}
+
+Lines Tnova::recordFromFields() const {
+    Lines record(CreatureRecordLines);
+    record[0] = FromUiOrThrow(nazev->text());
+    record[2] = FormatVitality(zvts->value(), bon->value());
+    record[3] = FromUiOrThrow(uc->text());
+    record[4] = FromUiOrThrow(oc->text());
+    record[5] = IntToStr(od->value());
+    record[6] = FromUiOrThrow(v->text());
+    record[7] = FromUiOrThrow(zran->text());
+    record[8] = FromUiOrThrow(poh->text());
+    record[9] = FromUiOrThrow(int_->text());
+    record[10] = FromUiOrThrow(sm->text());
+    record[11] = FromUiOrThrow(presv->text());
+    record[12] = FromUiOrThrow(pokl->text());
+    record[13] = FromUiOrThrow(zkus->text());
+    record[15] = FromUiOrThrow(zvl->text());
+    return record;
+}
+
+void Tnova::FormCreate() {
+    const FileList* files = BestiaryFileList();
+    if (!files || files->isEmpty())
+        return;
+    if (!KeepFileChoice) {
+        CBS->clearAll();
+        m_fileNames = files->names();
+        CBS->setText(FileNameToUi(m_fileNames.front()));
+        CBS->setItems(files->items());
+    }
+    loadChosenFile();
+    refillCreatures();
+    resetFields();
+    setDefaultButton(OK);
+}
+
+void Tnova::Open() {
+    KeepFileChoice = false;
+    show();
+    raise();
+    activateWindow();
+    FormCreate();
+}
+
+void Tnova::CBSChange() {
+    if (matchFileChoice() < 0)
+        return;
+    loadChosenFile();
+    refillCreatures();
+    resetFields();
+}
+
+void Tnova::bytostChange() {
+    const auto text = FromUi(bytost->text());
+    const int match = text ? ComboTextMatch(*text, m_creatureItems) : -1;
+    if (match < 0)
+        return;
+    bytost->setSelectedIndex(match);
+    if (bytost->text() == NewCreatureText()) {
+        resetFields();
+        return;
+    }
+
+    const std::size_t b = CreatureRecordLines * static_cast<std::size_t>(match - 1);
+    nazev->setText(ToUi(editorLine(b)));
+
+    // The scan feeds the spin edits' own clamped values; what it assigned
+    // before a failure is shown all the same.
+    SpinValue dice(zvts->minValue(), zvts->maxValue(), 1);
+    SpinValue bonus(bon->minValue(), bon->maxValue(), 1);
+    auto showVitality = [&] {
+        zvts->setValue(dice.value());
+        bon->setValue(bonus.value());
+    };
+    try {
+        ScanVitalityInto(editorLine(b + 2), dice, bonus);
+    } catch (...) {
+        showVitality();
+        throw;
+    }
+    showVitality();
+
+    uc->setText(ToUi(editorLine(b + 3)));
+    oc->setText(ToUi(editorLine(b + 4)));
+    od->setValue(StrToInt(editorLine(b + 5)));
+    v->setText(ToUi(editorLine(b + 6)));
+    zran->setText(ToUi(editorLine(b + 7)));
+    poh->setText(ToUi(editorLine(b + 8)));
+    int_->setText(ToUi(editorLine(b + 9)));
+    sm->setText(ToUi(editorLine(b + 10)));
+    presv->setText(ToUi(editorLine(b + 11)));
+    pokl->setText(ToUi(editorLine(b + 12)));
+    zkus->setText(ToUi(editorLine(b + 13)));
+    zvl->setText(ToUi(editorLine(b + 15)));
+}
+
+void Tnova::pouzClick() {
+    // A save started with Enter leaves the focus in its field; the numbers
+    // are clamped as leaving the field would, so that the file never holds
+    // a vitality or resilience outside the ranges.
+    clampSpinEdits();
+    if (matchFileChoice() < 0) {
+        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        return;
+    }
+    if (nazev->text().isEmpty()) {
+        ShowMessage(QString::fromUtf8("Bytost musí mít nějaké jméno."));
+        CloseAfterSave = false;
+        return;
+    }
+    const std::string fileName = chosenFileName();
+    PlaceRecord(EditorLines, recordFromFields(), fileName);
+    SaveBestiaryFile(fileName, EditorLines);
+    KeepFileChoice = true;
+    FormCreate();
+}
+
+void Tnova::OKClick() {
+    CloseAfterSave = true;
+    pouzClick();
+    if (CloseAfterSave) {
+        hide();
+        Forms().DR->FormCreate();
+    }
+}
+
+void Tnova::StornoClick() {
+    EditorLines.clear();
+    Forms().DR->FormCreate();
+    hide();
+}
+
+void Tnova::SmazatClick() {
+    if (matchFileChoice() < 0) {
+        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        return;
+    }
+    if (bytost->text() == NewCreatureText()) {
+        ShowMessage(
+            QString::fromUtf8("Jestli chceš smazat nějakou bytost, musíš ji nejdříve vybrat."));
+        return;
+    }
+    // A text the code page cannot hold names no creature.
+    const auto name = FromUi(bytost->text());
+    if (!name)
+        throw ListIndexError(-1);
+    const std::string fileName = chosenFileName();
+    RemoveRecord(EditorLines, *name, fileName);
+    SaveBestiaryFile(fileName, EditorLines);
+    KeepFileChoice = true;
+    FormCreate();
+}

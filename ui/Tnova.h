@@ -1,15 +1,130 @@
 #pragma once
-// The creature editor "Úprava".
+// The creature editor "Úprava" (layout nova): adds, changes and deletes the
+// creatures of one bestiary file.
+//
+// The editor works on its own copy of the file named by its file combo,
+// EditorLines. A save ("Použij", "OK") puts the record built from the fields
+// into that copy at its sorted place, writes the whole copy and reloads; a
+// deletion ("Smazat bytost") removes the chosen creature's 16 lines, writes
+// and reloads. The rules of both live in bestiary/Editing.h; this window only
+// turns the fields into calls of them and shows the results. The main window
+// keeps a copy of its own and is refreshed only by "OK" and "Storno".
+//
+// Example, with a.bst holding Orc and Troll:
+//   nova->Open();                       // CBS "a.bst", bytost "Nová bytost"
+//   nova->nazev->setText("Goblin");  nova->pouzClick();
+//   // a.bst now holds Goblin, Orc, Troll; the editor stays open and reset
+//
+// What the editor does not do: it never rebuilds its file combo while it is
+// open (only Open() does), never writes a damaged file (a line count other
+// than 0, 1 or a multiple of 16), and never writes a file's copy when the
+// save or deletion was refused with a message.
 
+#include "core/Bytes.h"
 #include "ui/controls/Form.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class ComboBox;
+class FileList;
+class Label;
+class QLineEdit;
+class QPushButton;
+class SpinEdit;
+
+// Set by "OK" before it saves and cleared when a save is refused for an empty
+// name; "OK" closes the editor only when it is still set afterwards. One flag
+// for the whole program.
+extern bool CloseAfterSave;
 
 class Tnova : public Form {
     Q_OBJECT
 
 public:
     Tnova();
+    ~Tnova() override;
 
+    // The create handler, which is also the editor's reload.
     void FormCreate();
-    // Shows the window as the main window's menu command does.
+    // What the main window's "Upravit" does here: rebuilds the file choice,
+    // shows and activates the editor, then reloads.
     void Open();
+
+    void CBSChange();
+    void bytostChange();
+    void pouzClick();
+    void OKClick();
+    void StornoClick();
+    void SmazatClick();
+
+    // The editor's copy of the file named by CBS.
+    velmar::Lines EditorLines;
+    // When set, a reload leaves the file combo as it is.
+    bool KeepFileChoice = false;
+
+    // Controls, named as the handlers name them.
+    Label* Label15 = nullptr;
+    ComboBox* CBS = nullptr;
+    Label* Label16 = nullptr;
+    ComboBox* bytost = nullptr;
+    Label* Label1 = nullptr;
+    QLineEdit* nazev = nullptr;
+    QPushButton* Smazat = nullptr;
+    Label* Label2 = nullptr;
+    SpinEdit* zvts = nullptr;
+    Label* Bonus = nullptr;
+    SpinEdit* bon = nullptr;
+    Label* Label3 = nullptr;
+    QLineEdit* uc = nullptr;
+    Label* Label4 = nullptr;
+    QLineEdit* oc = nullptr;
+    Label* Label5 = nullptr;
+    SpinEdit* od = nullptr;
+    Label* Label6 = nullptr;
+    QLineEdit* v = nullptr;
+    Label* Label7 = nullptr;
+    QLineEdit* zran = nullptr;
+    Label* Label8 = nullptr;
+    QLineEdit* poh = nullptr;
+    Label* Label9 = nullptr;
+    QLineEdit* int_ = nullptr; // the control "int"
+    Label* Label10 = nullptr;
+    QLineEdit* sm = nullptr;
+    Label* Label11 = nullptr;
+    QLineEdit* presv = nullptr;
+    Label* Label12 = nullptr;
+    QLineEdit* pokl = nullptr;
+    Label* Label13 = nullptr;
+    QLineEdit* zkus = nullptr;
+    Label* Label14 = nullptr;
+    QLineEdit* zvl = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* pouz = nullptr;
+    QPushButton* Storno = nullptr;
+
+private:
+    Label* addLabel(const char* name, const char* caption, int left, int top);
+    QLineEdit* addEdit(const char* name, int left, int top, int width);
+    SpinEdit* addSpin(const char* name, int left, int top, int width, int minValue, int maxValue,
+                      int value);
+    QPushButton* addButton(const char* name, const char* caption, int left, int top);
+    void setTabOrders();
+
+    static FileList* BestiaryFileList();
+    // The index of the CBS item naming its text, selected; -1 when none.
+    int matchFileChoice();
+    std::string chosenFileName() const;
+    void loadChosenFile();
+    void refillCreatures();
+    void resetFields();
+    // What leaving a spin edit does: an out-of-range number is clamped.
+    void clampSpinEdits();
+    velmar::Lines recordFromFields() const;
+    // Line index of EditorLines, or ListIndexError(index).
+    const velmar::Bytes& editorLine(std::size_t index) const;
+
+    std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
+    std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first
 };

@@ -1,0 +1,1164 @@
+// The creature editor, driven through its real widgets on real bestiary
+// files in a temporary working directory.
+
+#include "GuiTestSupport.h"
+
+#include "bestiary/Editing.h"
+#include "core/Errors.h"
+#include "core/RandomSource.h"
+#include "ui/Forms.h"
+#include "ui/TDR.h"
+#include "ui/Tnova.h"
+#include "ui/controls/Codec.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Fonts.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/SpinEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest/QtTest>
+
+#include <sys/stat.h>
+
+#include <limits>
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Code page 1250 bytes of a UTF-8 literal.
+std::string cp(const char* utf8) {
+    return FromUi(QString::fromUtf8(utf8)).value();
+}
+
+// A record of 16 lines whose every field tells which creature it belongs to.
+Strings record(const std::string& name, const std::string& vitality = "2+1",
+               const std::string& resilience = "8") {
+    return {
+        name, "",  vitality, "3/+2 " + name, "4 " + name, resilience, "B", cp("zvíře"),
+        "12", "5", "7",      cp("zlé"),      "nic",       "20",       "",  cp("kousnutí ") + name};
+}
+
+Strings records(std::initializer_list<std::string> names) {
+    Strings out;
+    for (const auto& name : names) {
+        auto r = record(name);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+Strings concat(std::initializer_list<Strings> parts) {
+    Strings out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+QStringList ui(const Strings& lines) {
+    QStringList out;
+    for (const auto& line : lines)
+        out.append(ToUi(line));
+    return out;
+}
+
+// The lines of a file as the editor writes them, each ended by CR LF.
+Strings fileLines(const QString& name) {
+    const QByteArray bytes = ReadBytes(name);
+    Strings out;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", start);
+        if (end < 0) {
+            QTest::qFail("a line without CR LF", __FILE__, __LINE__);
+            break;
+        }
+        out.push_back(bytes.mid(start, end - start).toStdString());
+        start = end + 2;
+    }
+    return out;
+}
+
+QStringList nameLines(const QString& name) {
+    const Strings lines = fileLines(name);
+    QStringList out;
+    for (std::size_t i = 0; i < lines.size(); i += 16)
+        out.append(ToUi(lines[i]));
+    return out;
+}
+
+QString newCreature() {
+    return QString::fromUtf8("Nová bytost");
+}
+
+QStringList creatureItems(const QStringList& names) {
+    return QStringList{newCreature()} + names;
+}
+
+// The shown record in the order of its lines: name, dice, bonus, lines 3 to
+// 13 with the resilience at 5, and line 15.
+QStringList fieldTexts(const Tnova* ed) {
+    return {ed->nazev->text(), ed->zvts->text(), ed->bon->text(), ed->uc->text(),
+            ed->oc->text(),    ed->od->text(),   ed->v->text(),   ed->zran->text(),
+            ed->poh->text(),   ed->int_->text(), ed->sm->text(),  ed->presv->text(),
+            ed->pokl->text(),  ed->zkus->text(), ed->zvl->text()};
+}
+
+QStringList resetTexts() {
+    return {"", "1", "0", "", "", "1", "", "", "", "", "", "", "", "", ""};
+}
+
+QStringList shownTexts(const Strings& r, const QString& dice, const QString& bonus,
+                       const QString& resilience) {
+    QStringList out{ToUi(r[0]), dice, bonus, ToUi(r[3]), ToUi(r[4]), resilience};
+    for (int k = 6; k <= 13; ++k)
+        out.append(ToUi(r[k]));
+    out.append(ToUi(r[15]));
+    return out;
+}
+
+QString errorText(const std::exception& e) {
+    return QString::fromUtf8(velmar::ErrorBoxText(e.what()).c_str());
+}
+
+// Opens the editor as the main window's "Upravit" does and makes it active.
+Tnova* openEditor() {
+    Forms().DR->Upravit->trigger();
+    Tnova* ed = Forms().nova;
+    if (!ed || !ed->isVisible() || !ShowActive(ed))
+        return nullptr;
+    return ed;
+}
+
+// Replaces the text of a field by typing, as the user does after selecting
+// all of it.
+void retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        TypeInto(edit, text);
+}
+
+void retype(SpinEdit* spin, const QString& text) {
+    retype(spin->edit(), text);
+}
+
+void retype(ComboBox* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    box->lineEdit()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        TypeInto(box, text);
+}
+
+void click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Fills the fields of a new creature from a record by typing.
+void typeRecord(Tnova* ed, const Strings& r, const QString& dice, const QString& bonus) {
+    retype(ed->nazev, ToUi(r[0]));
+    retype(ed->zvts, dice);
+    retype(ed->bon, bonus);
+    retype(ed->uc, ToUi(r[3]));
+    retype(ed->oc, ToUi(r[4]));
+    retype(ed->od, ToUi(r[5]));
+    QLineEdit* edits[] = {ed->v,  ed->zran,  ed->poh,  ed->int_,
+                          ed->sm, ed->presv, ed->pokl, ed->zkus};
+    for (int k = 6; k <= 13; ++k)
+        retype(edits[k - 6], ToUi(r[static_cast<std::size_t>(k)]));
+    retype(ed->zvl, ToUi(r[15]));
+}
+
+QPushButton* buttonNamed(Tnova* ed, const QString& name) {
+    return ed->findChild<QPushButton*>(name);
+}
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+    void init() { QApplication::clipboard()->clear(); }
+
+    void windowFrame();
+    void controlPlaces_data();
+    void controlPlaces();
+    void labels_data();
+    void labels();
+    void tabOrder();
+
+    void opensOnTheFirstFileWithResetFields();
+    void keepsItsFileChoiceWhileOpen();
+    void savesInNameOrder();
+    void savesIntoAFreshFileByteForByte();
+    void creatureNamedBySpaceIsNotFresh();
+    void emptyNameIsRefused_data();
+    void emptyNameIsRefused();
+    void unknownFileName_data();
+    void unknownFileName();
+
+    void choosingACreatureShowsClampedValues_data();
+    void choosingACreatureShowsClampedValues();
+    void unreadableCreatureLines_data();
+    void unreadableCreatureLines();
+    void spinTextsThatAreNotNumbers();
+    void zeroInDiceCountIsShownAndSavedAsOne();
+    void outOfRangeNumbersAreClamped_data();
+    void outOfRangeNumbersAreClamped();
+
+    void deletesExactlyTheChosenCreature();
+    void deletingTheOnlyCreatureEmptiesTheFile();
+    void deletionRefusals_data();
+    void deletionRefusals();
+    void damagedFileIsNotWritten();
+
+    void mainWindowRefresh_data();
+    void mainWindowRefresh();
+    void readOnlyFileIsLeftAlone();
+    void failedReloadKeepsTheControls();
+    void titleBarAndEscape();
+    void refusesWhatAFileCannotHold_data();
+    void refusesWhatAFileCannotHold();
+};
+
+void EditorTest::windowFrame() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = Forms().nova;
+    QVERIFY(ed);
+    QCOMPARE(ed->objectName(), QString("nova"));
+    QCOMPARE(ed->windowTitle(), QString::fromUtf8("Úprava"));
+    QVERIFY(!ed->isVisible());
+    QVERIFY(ed->windowFlags() & Qt::Dialog);
+    QVERIFY(!(ed->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(ed->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(ed->size(), QSize(465, 490));
+    QCOMPARE(ed->minimumSize(), ed->maximumSize());
+    QCOMPARE(ed->defaultButton(), ed->OK);
+
+    QVERIFY(openEditor());
+    const QRect area = ed->screen()->availableGeometry();
+    const QPoint offset = ed->frameGeometry().center() - area.center();
+    QVERIFY2(offset.manhattanLength() <= 40, "the editor is centred on the screen");
+
+    // Labels in Bard, everything else in the window font.
+    for (Label* label : ed->findChildren<Label*>()) {
+        QCOMPARE(label->font().family(), BardFont(13).family());
+        QCOMPARE(label->font().pixelSize(), 13);
+        QVERIFY(label->font().bold());
+    }
+    QList<QWidget*> others = {ed->CBS, ed->bytost, ed->zvts,   ed->bon,   ed->od,
+                              ed->OK,  ed->pouz,   ed->Storno, ed->Smazat};
+    for (QLineEdit* edit : ed->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        others.append(edit);
+        QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+    }
+    QCOMPARE(others.size(), 9 + 12);
+    for (QWidget* w : others) {
+        QCOMPARE(w->font().family(), WindowFont(11).family());
+        QCOMPARE(w->font().pixelSize(), 11);
+    }
+
+    struct Range {
+        SpinEdit* spin;
+        int min, max;
+    };
+    for (const Range& r :
+         {Range{ed->zvts, 1, 10000}, Range{ed->bon, -7, 7}, Range{ed->od, 0, 36}}) {
+        QCOMPARE(r.spin->minValue(), r.min);
+        QCOMPARE(r.spin->maxValue(), r.max);
+    }
+}
+
+void EditorTest::controlPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    const struct {
+        const char* name;
+        QRect place;
+    } rows[] = {
+        {"CBS", {72, 16, 153, 21}},     {"bytost", {296, 16, 153, 21}},
+        {"nazev", {144, 56, 217, 21}},  {"Smazat", {368, 54, 81, 25}},
+        {"zvts", {144, 104, 57, 22}},   {"bon", {256, 104, 33, 22}},
+        {"uc", {144, 128, 305, 21}},    {"oc", {144, 152, 305, 21}},
+        {"od", {144, 176, 41, 22}},     {"v", {144, 200, 25, 21}},
+        {"zran", {144, 224, 305, 21}},  {"poh", {144, 248, 305, 21}},
+        {"int", {144, 272, 25, 21}},    {"sm", {144, 296, 49, 21}},
+        {"presv", {144, 320, 81, 21}},  {"pokl", {144, 344, 305, 21}},
+        {"zkus", {144, 368, 49, 21}},   {"zvl", {144, 416, 305, 21}},
+        {"OK", {192, 448, 81, 25}},     {"pouz", {280, 448, 81, 25}},
+        {"Storno", {368, 448, 81, 25}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString(row.name) << row.place;
+}
+
+void EditorTest::controlPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    TempWorkDir dir;
+    RecordingSink sink;
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    auto* w = Forms().nova->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), place);
+}
+
+void EditorTest::labels_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("place");
+    const struct {
+        const char* name;
+        const char* caption;
+        QPoint place;
+    } rows[] = {
+        {"Label15", "Soubor", {16, 16}},
+        {"Label16", "Bytost", {240, 16}},
+        {"Label1", "Název:", {16, 56}},
+        {"Label2", "Životaschopnost:", {16, 104}},
+        {"Bonus", "Bonus", {208, 104}},
+        {"Label3", "Útočné číslo:", {16, 128}},
+        {"Label4", "Obranné číslo", {16, 152}},
+        {"Label5", "Odolnost:", {16, 176}},
+        {"Label6", "Velikost:", {16, 200}},
+        {"Label7", "Zranitelnost:", {16, 224}},
+        {"Label8", "Pohyblivost:", {16, 248}},
+        {"Label9", "Inteligence:", {16, 272}},
+        {"Label10", "Síla mysli/ZSM:", {16, 296}},
+        {"Label11", "Přesvědčení:", {16, 320}},
+        {"Label12", "Poklady:", {16, 344}},
+        {"Label13", "Zkušenost:", {16, 368}},
+        {"Label14", "Zvláštní útoky:", {16, 416}},
+        // The buttons' captions belong here too.
+        {"Smazat", "Smazat bytost", {368, 54}},
+        {"OK", "OK", {192, 448}},
+        {"pouz", "Použij", {280, 448}},
+        {"Storno", "Storno", {368, 448}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString(row.name) << QString::fromUtf8(row.caption) << row.place;
+}
+
+void EditorTest::labels() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, place);
+    TempWorkDir dir;
+    RecordingSink sink;
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = Forms().nova;
+    if (auto* label = ed->findChild<Label*>(name)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->pos(), place);
+    } else {
+        auto* button = ed->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->pos(), place);
+    }
+}
+
+void EditorTest::tabOrder() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QStringList order = {"nazev",  "uc",     "oc",   "v",      "zran", "poh", "int",
+                               "sm",     "presv",  "pokl", "zkus",   "zvl",  "OK",  "pouz",
+                               "Storno", "bytost", "CBS",  "Smazat", "zvts", "bon", "od"};
+    auto focusedControl = [&]() -> QString {
+        for (QWidget* w = QApplication::focusWidget(); w && w != ed; w = w->parentWidget())
+            if (order.contains(w->objectName()))
+                return w->objectName();
+        return QString();
+    };
+    QCOMPARE(focusedControl(), QString("nazev"));
+    QStringList seen;
+    for (int i = 0; i < order.size(); ++i) {
+        PressKey(Qt::Key_Tab);
+        seen.append(focusedControl());
+    }
+    QCOMPARE(seen, order.mid(1) + QStringList{"nazev"});
+}
+
+void EditorTest::opensOnTheFirstFileWithResetFields() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    auto checkOpened = [&] {
+        QCOMPARE(ed->CBS->text(), QString("a.bst"));
+        QCOMPARE(ed->CBS->items(), QStringList({"a.bst", "b.bst"}));
+        QCOMPARE(ed->bytost->text(), newCreature());
+        QCOMPARE(ed->bytost->items(), creatureItems({"Orc", "Troll"}));
+        QCOMPARE(fieldTexts(ed), resetTexts());
+        QCOMPARE(ed->EditorLines, records({"Orc", "Troll"}));
+        QCOMPARE(ed->defaultButton(), ed->OK);
+    };
+    checkOpened();
+
+    // Another file and a creature, then closed and opened again.
+    PickItem(ed->CBS, 1);
+    QCOMPARE(ed->bytost->items(), creatureItems({"Elf"}));
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Elf"), "2", "1", "8"));
+    ed->close();
+    QVERIFY(!ed->isVisible());
+    QVERIFY(openEditor());
+    checkOpened();
+
+    // Choosing "Nová bytost" resets the fields.
+    PickItem(ed->bytost, 2);
+    QCOMPARE(ed->nazev->text(), QString("Troll"));
+    PickItem(ed->bytost, 0);
+    QCOMPARE(fieldTexts(ed), resetTexts());
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+}
+
+void EditorTest::keepsItsFileChoiceWhileOpen() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    QVERIFY(!ed->KeepFileChoice);
+    // A file made while the editor is open is not offered.
+    WriteBestiary("c.bst", records({"Gnom"}));
+    retype(ed->CBS, "b.bst");
+    QCOMPARE(ed->bytost->items(), creatureItems({"Elf"}));
+    retype(ed->nazev, "Vlk");
+    click(ed->pouz);
+    QCOMPARE(nameLines("b.bst"), QStringList({"Elf", "Vlk"}));
+    QVERIFY(ed->KeepFileChoice);
+    QCOMPARE(ed->CBS->text(), QString("b.bst"));
+    QCOMPARE(ed->CBS->items(), QStringList({"a.bst", "b.bst"}));
+    QCOMPARE(ed->bytost->items(), creatureItems({"Elf", "Vlk"}));
+
+    // Once the main window is refreshed, "Upravit" offers it.
+    click(ed->Storno);
+    QVERIFY(openEditor());
+    QVERIFY(!ed->KeepFileChoice);
+    QCOMPARE(ed->CBS->text(), QString("a.bst"));
+    QCOMPARE(ed->CBS->items(), QStringList({"a.bst", "b.bst", "c.bst"}));
+}
+
+void EditorTest::savesInNameOrder() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const struct {
+        const char* name;
+        QStringList names;
+    } steps[] = {
+        {"Goblin", {"Goblin", "Orc", "Troll"}},
+        {"Zombie", {"Goblin", "Orc", "Troll", "Zombie"}},
+        {"Orc", {"Goblin", "Orc", "Troll", "Zombie"}},
+        {"orc", {"Goblin", "Orc", "Troll", "Zombie", "orc"}},
+        {"Čert", {"Goblin", "Orc", "Troll", "Zombie", "orc", QString::fromUtf8("Čert")}},
+    };
+    for (const auto& step : steps) {
+        const std::string name = cp(step.name);
+        const Strings r = record(name, "4-2", "12");
+        typeRecord(ed, r, "4", "-2");
+        click(ed->pouz);
+        QCOMPARE(nameLines("a.bst"), step.names);
+        QCOMPARE(ed->bytost->items(), creatureItems(step.names));
+        QCOMPARE(ed->bytost->text(), newCreature());
+        QCOMPARE(fieldTexts(ed), resetTexts());
+        QVERIFY(ed->isVisible());
+        // The saved record stands whole at its place.
+        const Strings lines = fileLines("a.bst");
+        const auto at = static_cast<std::size_t>(step.names.indexOf(QString::fromUtf8(step.name)));
+        QCOMPARE(ui(Strings(lines.begin() + 16 * at, lines.begin() + 16 * at + 16)), ui(r));
+    }
+    // Orc was overwritten where it stood, not added twice.
+    QCOMPARE(fileLines("a.bst").size(), std::size_t(16 * 6));
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    // "Použij" leaves the main window alone.
+    QCOMPARE(Forms().DR->CB->items(), QStringList({"Orc", "Troll"}));
+}
+
+void EditorTest::savesIntoAFreshFileByteForByte() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBytes("nove.bst", " \r\n");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    QCOMPARE(ed->bytost->items(), creatureItems({}));
+    const Strings r = {cp("Skřet"), "",  "2+1", "6/+1",    "4",     "3",  "A", cp("člověk"),
+                       "9",         "5", "6",   cp("zlé"), "20 zl", "15", "",  cp("jed, 1 kolo")};
+    typeRecord(ed, r, "2", "1");
+    click(ed->pouz);
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    const QByteArray bytes = ReadBytes("nove.bst");
+    QCOMPARE(bytes, BestiaryBytes(r));
+    QCOMPARE(bytes.count("\r\n"), 16);
+    QVERIFY(bytes.startsWith("Sk\xf8"
+                             "et\r\n\r\n2+1\r\n"));
+    QCOMPARE(ed->bytost->items(), creatureItems({QString::fromUtf8("Skřet")}));
+    QCOMPARE(ed->bytost->text(), newCreature());
+    QCOMPARE(fieldTexts(ed), resetTexts());
+
+    // Chosen again, the creature shows what was typed.
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(r, "2", "1", "3"));
+}
+
+void EditorTest::creatureNamedBySpaceIsNotFresh() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({" "}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->nazev, "Orc");
+    click(ed->pouz);
+    Strings orc(16);
+    orc[0] = "Orc";
+    orc[2] = "1+0";
+    orc[5] = "1";
+    QCOMPARE(fileLines("a.bst"), concat({record(" "), orc}));
+    // A name of blanks is a name.
+    retype(ed->nazev, "  ");
+    click(ed->pouz);
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QCOMPARE(nameLines("a.bst"), QStringList({" ", "  ", "Orc"}));
+}
+
+void EditorTest::emptyNameIsRefused_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK") << "OK";
+    QTest::newRow("pouz") << "pouz";
+}
+
+void EditorTest::emptyNameIsRefused() {
+    QFETCH(QString, button);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    PickItem(Forms().DR->CBS, 1);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QByteArray before = ReadBytes("a.bst");
+    retype(ed->uc, "10/+3");
+    CloseAfterSave = true;
+    click(buttonNamed(ed, button));
+    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
+    QVERIFY(sink.errors.isEmpty());
+    QVERIFY(!CloseAfterSave);
+    QCOMPARE(ReadBytes("a.bst"), before);
+    QCOMPARE(ed->EditorLines, records({"Orc"}));
+    QVERIFY(ed->isVisible());
+    QCOMPARE(ed->uc->text(), QString("10/+3"));
+    // The main window was not refreshed.
+    QCOMPARE(Forms().DR->CBS->text(), QString("b.bst"));
+}
+
+void EditorTest::unknownFileName_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("pouz") << "pouz" << false;
+    QTest::newRow("OK") << "OK" << true;
+}
+
+void EditorTest::unknownFileName() {
+    QFETCH(QString, button);
+    QFETCH(bool, closes);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    PickItem(Forms().DR->CBS, 1);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    // The file exists but is not among the listed names.
+    WriteBestiary("z.bst", records({"Zlo"}));
+    const QByteArray before = ReadBytes("z.bst");
+    retype(ed->CBS, "z.bst");
+    QCOMPARE(ed->EditorLines, records({"Orc"}));
+    retype(ed->nazev, "Goblin");
+    CloseAfterSave = false;
+    click(buttonNamed(ed, button));
+    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(ReadBytes("z.bst"), before);
+    QCOMPARE(ed->EditorLines, records({"Orc"}));
+    QCOMPARE(ed->isVisible(), !closes);
+    QCOMPARE(Forms().DR->CBS->text(), QString(closes ? "a.bst" : "b.bst"));
+    QCOMPARE(Forms().DR->CB->text(), QString(closes ? "Orc" : "Elf"));
+}
+
+void EditorTest::choosingACreatureShowsClampedValues_data() {
+    QTest::addColumn<QString>("vitality");
+    QTest::addColumn<QString>("resilience");
+    QTest::addColumn<QString>("dice");
+    QTest::addColumn<QString>("bonus");
+    QTest::addColumn<QString>("shownResilience");
+    QTest::newRow("10-3") << "10-3"
+                          << "8"
+                          << "10"
+                          << "-3"
+                          << "8";
+    QTest::newRow("3+9") << "3+9"
+                         << "8"
+                         << "3"
+                         << "7"
+                         << "8";
+    QTest::newRow("3-9") << "3-9"
+                         << "8"
+                         << "3"
+                         << "-7"
+                         << "8";
+    QTest::newRow("20000+1") << "20000+1"
+                             << "8"
+                             << "10000"
+                             << "1"
+                             << "8";
+    QTest::newRow("0+0") << "0+0"
+                         << "0"
+                         << "1"
+                         << "0"
+                         << "0";
+    QTest::newRow("+2") << "+2"
+                        << "36"
+                        << "1"
+                        << "2"
+                        << "36";
+    QTest::newRow("3+12") << "3+12"
+                          << "7"
+                          << "3"
+                          << "1"
+                          << "7";
+    QTest::newRow("resilience 40") << "2+1"
+                                   << "40"
+                                   << "2"
+                                   << "1"
+                                   << "36";
+    QTest::newRow("resilience -5") << "2+1"
+                                   << "-5"
+                                   << "2"
+                                   << "1"
+                                   << "0";
+    QTest::newRow("resilience $10") << "2+1"
+                                    << "$10"
+                                    << "2"
+                                    << "1"
+                                    << "16";
+}
+
+void EditorTest::choosingACreatureShowsClampedValues() {
+    QFETCH(QString, vitality);
+    QFETCH(QString, resilience);
+    QFETCH(QString, dice);
+    QFETCH(QString, bonus);
+    QFETCH(QString, shownResilience);
+    TempWorkDir dir;
+    RecordingSink sink;
+    const Strings r = record("Orc", vitality.toStdString(), resilience.toStdString());
+    WriteBestiary("a.bst", concat({records({"Elf"}), r}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 2);
+    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(fieldTexts(ed), shownTexts(r, dice, bonus, shownResilience));
+}
+
+void EditorTest::unreadableCreatureLines_data() {
+    QTest::addColumn<QString>("vitality");
+    QTest::addColumn<QString>("resilience");
+    QTest::addColumn<QString>("error");
+    // What the vitality scan assigned before the failure.
+    QTest::addColumn<QString>("dice");
+    QTest::addColumn<QString>("bonus");
+    // How many of the shown texts, in record order, are the new creature's.
+    QTest::addColumn<int>("filled");
+    const QString notX = "'x' is not a valid integer value.";
+    QTest::newRow("vitality 3x1") << "3x1"
+                                  << "8" << notX << "3"
+                                  << "1" << 3;
+    QTest::newRow("vitality 3-x") << "3-x"
+                                  << "8" << notX << "3"
+                                  << "-1" << 3;
+    QTest::newRow("vitality 3") << "3"
+                                << "8"
+                                << "'3' is not a valid integer value."
+                                << "3"
+                                << "1" << 3;
+    QTest::newRow("vitality empty") << ""
+                                    << "8"
+                                    << "'' is not a valid integer value."
+                                    << "1"
+                                    << "1" << 3;
+    QTest::newRow("resilience 8 ") << "4+2"
+                                   << "8 "
+                                   << "'8 ' is not a valid integer value."
+                                   << "4"
+                                   << "2" << 5;
+}
+
+void EditorTest::unreadableCreatureLines() {
+    QFETCH(QString, vitality);
+    QFETCH(QString, resilience);
+    QFETCH(QString, error);
+    QFETCH(QString, dice);
+    QFETCH(QString, bonus);
+    QFETCH(int, filled);
+    TempWorkDir dir;
+    RecordingSink sink;
+    const Strings bad = record("Orc", vitality.toStdString(), resilience.toStdString());
+    WriteBestiary("a.bst", concat({record("Elf", "5-3", "9"), bad}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    const QStringList before = fieldTexts(ed);
+    PickItem(ed->bytost, 2);
+    QCOMPARE(sink.errors, QStringList({error}));
+    const QStringList shown = fieldTexts(ed);
+    const QStringList wanted = shownTexts(bad, dice, bonus, resilience);
+    QCOMPARE(shown.mid(0, filled), wanted.mid(0, filled));
+    QCOMPARE(shown.mid(filled), before.mid(filled));
+}
+
+void EditorTest::spinTextsThatAreNotNumbers() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBytes("a.bst", " \r\n");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->nazev, "Orc");
+    retype(ed->zvts, "-");
+    retype(ed->bon, "-");
+    retype(ed->od, "-");
+    ed->nazev->setFocus(Qt::MouseFocusReason);
+    // Leaving the field keeps a text that is not a number.
+    QCOMPARE(ed->zvts->text(), QString("-"));
+    QCOMPARE(ed->od->text(), QString("-"));
+    click(ed->pouz);
+    QVERIFY(sink.errors.isEmpty());
+    const Strings lines = fileLines("a.bst");
+    QCOMPARE(lines.size(), std::size_t(16));
+    QCOMPARE(QString::fromStdString(lines[2]), QString("1-7"));
+    QCOMPARE(QString::fromStdString(lines[5]), QString("0"));
+}
+
+void EditorTest::zeroInDiceCountIsShownAndSavedAsOne() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBytes("a.bst", " \r\n");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->zvts, "0");
+    QCOMPARE(ed->zvts->text(), QString("0"));
+    // The refused save leaves the fields as the click left them.
+    click(ed->pouz);
+    QCOMPARE(sink.messages.size(), 1);
+    QCOMPARE(ed->zvts->text(), QString("1"));
+    retype(ed->nazev, "Orc");
+    retype(ed->zvts, "0");
+    click(ed->pouz);
+    QCOMPARE(QString::fromStdString(fileLines("a.bst").at(2)), QString("1+0"));
+}
+
+void EditorTest::outOfRangeNumbersAreClamped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("zvts 0 click") << "zvts"
+                                  << "0" << false << 2 << "1+0";
+    QTest::newRow("zvts 0 Enter") << "zvts"
+                                  << "0" << true << 2 << "1+0";
+    QTest::newRow("zvts 99999 Enter") << "zvts"
+                                      << "99999" << true << 2 << "10000+0";
+    QTest::newRow("zvts 10000 Enter") << "zvts"
+                                      << "10000" << true << 2 << "10000+0";
+    QTest::newRow("bon 9 Enter") << "bon"
+                                 << "9" << true << 2 << "1+7";
+    QTest::newRow("bon -9 click") << "bon"
+                                  << "-9" << false << 2 << "1-7";
+    QTest::newRow("od 40 Enter") << "od"
+                                 << "40" << true << 5 << "36";
+    QTest::newRow("od -5 click") << "od"
+                                 << "-5" << false << 5 << "0";
+    QTest::newRow("od +07 Enter") << "od"
+                                  << "+07" << true << 5 << "7";
+}
+
+void EditorTest::outOfRangeNumbersAreClamped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(int, line);
+    QFETCH(QString, saved);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBytes("a.bst", " \r\n");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->nazev, "Orc");
+    auto* spin = ed->findChild<SpinEdit*>(field);
+    QVERIFY(spin);
+    retype(spin, typed);
+    if (enter) {
+        // Enter clicks "OK" with the focus still in the field.
+        PressKey(Qt::Key_Return);
+        QVERIFY(!ed->isVisible());
+    } else {
+        click(ed->pouz);
+        QVERIFY(ed->isVisible());
+    }
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QCOMPARE(QString::fromStdString(fileLines("a.bst").at(static_cast<std::size_t>(line))), saved);
+}
+
+void EditorTest::deletesExactlyTheChosenCreature() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    // Goblin's attack line and a creature differing only in case must not be
+    // taken for Orc.
+    Strings goblin = record("Goblin");
+    goblin[3] = "Orc";
+    WriteBestiary("a.bst", concat({goblin, records({"Orc", "Troll", "orc"})}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 2);
+    QCOMPARE(ed->nazev->text(), QString("Orc"));
+    click(ed->Smazat);
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QCOMPARE(fileLines("a.bst"), concat({goblin, records({"Troll", "orc"})}));
+    QCOMPARE(ed->bytost->items(), creatureItems({"Goblin", "Troll", "orc"}));
+    QCOMPARE(ed->bytost->text(), newCreature());
+    QCOMPARE(fieldTexts(ed), resetTexts());
+    QVERIFY(ed->isVisible());
+    QVERIFY(ed->KeepFileChoice);
+
+    // A creature named by typing its name.
+    retype(ed->bytost, "Troll");
+    click(ed->Smazat);
+    QCOMPARE(fileLines("a.bst"), concat({goblin, records({"orc"})}));
+    QCOMPARE(ed->EditorLines, fileLines("a.bst"));
+    // The main window still shows the file as it was.
+    QCOMPARE(Forms().DR->CB->items(), QStringList({"Goblin", "Orc", "Troll", "orc"}));
+}
+
+void EditorTest::deletingTheOnlyCreatureEmptiesTheFile() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    click(ed->Smazat);
+    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(ReadBytes("a.bst"), QByteArray());
+    QCOMPARE(ed->bytost->items(), creatureItems({}));
+    QVERIFY(ed->EditorLines.empty());
+
+    // Nothing can be added to an empty file.
+    retype(ed->nazev, "Goblin");
+    click(ed->OK);
+    QCOMPARE(sink.errors, QStringList({"List index out of bounds (0)"}));
+    QCOMPARE(ReadBytes("a.bst"), QByteArray());
+    QVERIFY(ed->isVisible());
+    QCOMPARE(ed->nazev->text(), QString("Goblin"));
+}
+
+void EditorTest::deletionRefusals_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("creature");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("error");
+    const QString unknown = QString::fromUtf8("Požadovaný soubor nebyl nalezen.");
+    QTest::newRow("new creature")
+        << "a.bst" << newCreature()
+        << QString::fromUtf8("Jestli chceš smazat nějakou bytost, musíš ji nejdříve vybrat.") << "";
+    QTest::newRow("no such creature") << "a.bst"
+                                      << "Ogre"
+                                      << ""
+                                      << "List index out of bounds (-1)";
+    QTest::newRow("case differs") << "a.bst"
+                                  << "troll"
+                                  << ""
+                                  << "List index out of bounds (-1)";
+    QTest::newRow("a line of another field") << "a.bst"
+                                             << "3/+2 Orc"
+                                             << ""
+                                             << "List index out of bounds (-1)";
+    QTest::newRow("unknown file") << "A.bst"
+                                  << "Orc" << unknown << "";
+    QTest::newRow("file name cut short") << "a.bs"
+                                         << "Orc" << unknown << "";
+}
+
+void EditorTest::deletionRefusals() {
+    QFETCH(QString, file);
+    QFETCH(QString, creature);
+    QFETCH(QString, message);
+    QFETCH(QString, error);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QByteArray before = ReadBytes("a.bst");
+    retype(ed->CBS, file);
+    PickItem(ed->bytost, 1);
+    retype(ed->bytost, creature);
+    const QStringList shown = fieldTexts(ed);
+    click(ed->Smazat);
+    QCOMPARE(sink.messages, message.isEmpty() ? QStringList() : QStringList({message}));
+    QCOMPARE(sink.errors, error.isEmpty() ? QStringList() : QStringList({error}));
+    QCOMPARE(ReadBytes("a.bst"), before);
+    QCOMPARE(ed->EditorLines, records({"Orc", "Troll"}));
+    QCOMPARE(ed->bytost->text(), creature);
+    QCOMPARE(fieldTexts(ed), shown);
+}
+
+void EditorTest::damagedFileIsNotWritten() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    Strings lines = records({"Orc", "Troll"});
+    lines.push_back("zbytek");
+    WriteBestiary("a.bst", lines);
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QByteArray before = ReadBytes("a.bst");
+    const QString damaged = errorText(velmar::DamagedFileError("a.bst", 33));
+    QVERIFY(damaged.contains("a.bst"));
+
+    retype(ed->nazev, "Zombie");
+    click(ed->OK);
+    QCOMPARE(sink.errors, QStringList({damaged}));
+    QVERIFY(ed->isVisible());
+    PickItem(ed->bytost, 1);
+    click(ed->Smazat);
+    QCOMPARE(sink.errors, QStringList({damaged, damaged}));
+    QCOMPARE(ReadBytes("a.bst"), before);
+    QCOMPARE(ed->EditorLines, lines);
+}
+
+void EditorTest::mainWindowRefresh_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("refreshed");
+    QTest::newRow("OK") << "OK" << true;
+    QTest::newRow("Storno") << "Storno" << true;
+    QTest::newRow("pouz") << "pouz" << false;
+    QTest::newRow("Smazat") << "Smazat" << false;
+}
+
+void EditorTest::mainWindowRefresh() {
+    QFETCH(QString, button);
+    QFETCH(bool, refreshed);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock(100);
+    VelmarForms forms(clock);
+    TDR* dr = Forms().DR;
+    PickItem(dr->CBS, 1);
+    PickItem(dr->CB, 0);
+    const QStringList card = dr->list->lines();
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    clock.setMilliseconds(200);
+    PickItem(ed->bytost, 1);
+    retype(ed->uc, "nové");
+    click(buttonNamed(ed, button));
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+
+    const bool closes = button == "OK" || button == "Storno";
+    QCOMPARE(ed->isVisible(), !closes);
+    if (button == "Storno")
+        QVERIFY(ed->EditorLines.empty());
+    QCOMPARE(dr->CBS->text(), QString(refreshed ? "a.bst" : "b.bst"));
+    QCOMPARE(dr->CB->text(), QString(refreshed ? "Orc" : "Elf"));
+    QCOMPARE(dr->random().seed(), refreshed ? 200u : 100u);
+    if (refreshed)
+        QCOMPARE(dr->BrowserLines(), fileLines("a.bst"));
+    // The card stays whatever happens.
+    QCOMPARE(dr->list->lines(), card);
+}
+
+void EditorTest::readOnlyFileIsLeftAlone() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    QCOMPARE(::chmod("a.bst", 0444), 0);
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QByteArray before = ReadBytes("a.bst");
+    retype(ed->nazev, "Goblin");
+    click(ed->OK);
+    QCOMPARE(sink.errors, QStringList({"Cannot create file a.bst."}));
+    QCOMPARE(ReadBytes("a.bst"), before);
+    QVERIFY(ed->isVisible());
+    QCOMPARE(ed->nazev->text(), QString("Goblin"));
+    // The record is in the editor's copy, and the next save writes it too.
+    QCOMPARE(ed->EditorLines.size(), std::size_t(32));
+    QCOMPARE(ed->EditorLines.front(), std::string("Goblin"));
+    QCOMPARE(::chmod("a.bst", 0644), 0);
+    retype(ed->nazev, "Troll");
+    click(ed->pouz);
+    QCOMPARE(sink.errors.size(), 1);
+    QCOMPARE(nameLines("a.bst"), QStringList({"Goblin", "Orc", "Troll"}));
+}
+
+void EditorTest::failedReloadKeepsTheControls() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    const QStringList shown = fieldTexts(ed);
+    QVERIFY(QFile::remove("b.bst"));
+    PickItem(ed->CBS, 1);
+    QCOMPARE(sink.errors, QStringList({"Cannot open file b.bst."}));
+    QVERIFY(ed->EditorLines.empty());
+    QCOMPARE(ed->bytost->items(), creatureItems({"Orc"}));
+    QCOMPARE(fieldTexts(ed), shown);
+
+    // The empty copy holds no line to show or to save into.
+    sink.clear();
+    PickItem(ed->bytost, 1);
+    QCOMPARE(sink.errors, QStringList({"List index out of bounds (0)"}));
+    click(ed->pouz);
+    QCOMPARE(sink.errors,
+             QStringList({"List index out of bounds (0)", "List index out of bounds (0)"}));
+    QVERIFY(!QFile::exists("b.bst"));
+}
+
+void EditorTest::titleBarAndEscape() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    PickItem(Forms().DR->CBS, 1);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    const QByteArray before = ReadBytes("a.bst");
+    retype(ed->nazev, "Goblin");
+    PressKey(Qt::Key_Escape);
+    QVERIFY(ed->isVisible());
+    ed->OK->setFocus(Qt::TabFocusReason);
+    PressKey(Qt::Key_Escape);
+    QVERIFY(ed->isVisible());
+
+    QVERIFY(ed->close());
+    QVERIFY(!ed->isVisible());
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QCOMPARE(ReadBytes("a.bst"), before);
+    QCOMPARE(ed->nazev->text(), QString("Goblin"));
+    QCOMPARE(ed->EditorLines, records({"Orc"}));
+    QCOMPARE(Forms().DR->CBS->text(), QString("b.bst"));
+}
+
+void EditorTest::refusesWhatAFileCannotHold_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* name : {"nazev", "uc", "zvl", "CBS", "bytost", "zvts"})
+        QTest::newRow(name) << name;
+}
+
+void EditorTest::refusesWhatAFileCannotHold() {
+    QFETCH(QString, field);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    QWidget* control = ed->findChild<QWidget*>(field, Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+    if (auto* box = qobject_cast<ComboBox*>(control))
+        edit = box->lineEdit();
+    if (auto* spin = qobject_cast<SpinEdit*>(control))
+        edit = spin->edit();
+    QVERIFY(edit);
+    retype(edit, "12");
+    // A character outside the code page, typed or pasted, and a pasted
+    // text of two lines are refused whole.
+    TypeInto(edit, QString::fromUtf8("✓"));
+    QCOMPARE(edit->text(), QString("12"));
+    for (const QString& pasted : {QString::fromUtf8("3✓"), QString("3\n4"), QString("3\r4")}) {
+        QApplication::clipboard()->setText(pasted);
+        edit->paste();
+        QCOMPARE(edit->text(), QString("12"));
+    }
+    // A Czech letter is taken.
+    if (field != "zvts") {
+        TypeInto(edit, QString::fromUtf8("ř"));
+        QCOMPARE(edit->text(), QString::fromUtf8("12ř"));
+    }
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"
