@@ -7,6 +7,7 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
+#include "ui/controls/ScopeExit.h"
 #include "ui/controls/SpinButton.h"
 #include "ui/controls/SpinEdit.h"
 
@@ -37,18 +38,6 @@ protected:
         style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), pal, true,
                               text(), foregroundRole());
     }
-};
-
-// Runs its function when the scope is left, by return or by exception.
-template <class F> class ScopeExit {
-public:
-    explicit ScopeExit(F f) : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
 };
 
 constexpr int CheckBoxLefts[4] = {16, 152, 288, 424};

@@ -6,6 +6,7 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
+#include "ui/controls/ScopeExit.h"
 #include "ui/controls/SpinButton.h"
 #include "ui/controls/SpinEdit.h"
 
@@ -20,19 +21,6 @@
 using namespace velmar;
 
 namespace {
-
-// Runs its function when the scope is left, by return or by exception, so the
-// controls show the roller also after a call that threw part-way.
-template <class F> class ScopeExit {
-public:
-    explicit ScopeExit(F f) : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
-};
 
 void SetIfDifferent(Label* label, const QString& text) {
     if (label->text() != text)
