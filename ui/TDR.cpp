@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <filesystem>
 
@@ -155,6 +156,8 @@ void TDR::buildBestiary() {
     list->setObjectName("list");
     list->setGeometry(144, 72, 417, 297);
     list->setFont(WindowFont(13));
+    list->setRowPitch(16); // level with the captions, 16 pixels apart
+    list->document()->setDocumentMargin(1);
     for (const auto& c : CardCaptions) {
         auto* label = new Label(b, QString::fromUtf8(c.caption), 16, 72 + 16 * c.line, 0, 17);
         label->setObjectName(c.name);

@@ -780,7 +780,7 @@ void TestControls::memoHoldsLinesUnwrapped() {
     auto* memo = new Memo(&window);
     memo->setGeometry(0, 0, 100, 100);
     QVERIFY(memo->isReadOnly());
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(memo->lineWrapMode(), QTextEdit::NoWrap);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->lines(), QStringList());

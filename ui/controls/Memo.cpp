@@ -1,8 +1,12 @@
 #include "ui/controls/Memo.h"
 
-Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+#include <QTextBlock>
+#include <QTextCursor>
+
+Memo::Memo(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -15,9 +19,26 @@ void Memo::clearLines() {
 }
 
 void Memo::appendLine(const QString& line) {
-    if (m_lines.isEmpty())
-        setPlainText(line);
-    else
-        appendPlainText(line);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_lines.isEmpty())
+        cursor.insertBlock();
+    if (m_pitch > 0) {
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setLineHeight(m_pitch, QTextBlockFormat::FixedHeight);
+        cursor.setBlockFormat(format);
+    }
+    // A line break inside the text must not add a row of its own.
+    QString text = line;
+    text.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+    cursor.insertText(text);
     m_lines.append(line);
+}
+
+void Memo::setRowPitch(int pixels) {
+    m_pitch = pixels;
+    const QStringList lines = m_lines;
+    clearLines();
+    for (const auto& line : lines)
+        appendLine(line);
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The read-only multi-line box that shows a card: one line to a row, lines
-// never wrapped, a horizontal scroll bar and no vertical one.
+// never wrapped, a horizontal scroll bar and no vertical one. With a row
+// pitch set, every row is exactly that many pixels high, so captions beside
+// the box can stand level with its rows.
 //
 // lines() gives back exactly what was appended, one entry per appendLine,
 // even for a text that holds a line break of its own:
 //   memo.clearLines();  memo.appendLine("Orc");  memo.appendLine("");
 //   memo.lines() == QStringList{"Orc", ""}
 
-#include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextEdit>
 
-class Memo : public QPlainTextEdit {
+class Memo : public QTextEdit {
     Q_OBJECT
 public:
     explicit Memo(QWidget* parent);
@@ -20,6 +22,11 @@ public:
     QStringList lines() const { return m_lines; }
     int lineCount() const { return static_cast<int>(m_lines.size()); }
 
+    // 0 keeps the font's own line spacing.
+    void setRowPitch(int pixels);
+    int rowPitch() const { return m_pitch; }
+
 private:
     QStringList m_lines;
+    int m_pitch = 0;
 };
