@@ -20,15 +20,17 @@ LineBreakError::LineBreakError(std::size_t lineNumber, char byte)
 
 namespace {
 
-// Counts the bytes that match, in blocks of at most 255 bytes summed into a
-// byte so that the compiler can look at many bytes at a time.
-template <class Match> std::size_t CountBytes(std::string_view text, Match match) {
+// Counts the CR, LF and NUL bytes, in blocks of at most 255 bytes summed into
+// a byte so that the compiler can look at many bytes at a time.
+std::size_t CountLineBreaksAndNuls(const char* text, std::size_t size) {
     std::size_t total = 0;
-    for (std::size_t at = 0; at < text.size(); at += 255) {
-        const std::size_t end = std::min(text.size(), at + 255);
+    for (std::size_t at = 0; at < size; at += 255) {
+        const std::size_t end = std::min(size, at + 255);
         unsigned char sum = 0;
-        for (std::size_t i = at; i < end; ++i)
-            sum = static_cast<unsigned char>(sum + match(text[i]));
+        for (std::size_t i = at; i < end; ++i) {
+            const char c = text[i];
+            sum = static_cast<unsigned char>(sum + (c == '\r') + (c == '\n') + (c == '\0'));
+        }
         total += sum;
     }
     return total;
@@ -39,61 +41,49 @@ bool IsLineBreakOrNul(char c) {
 }
 
 std::size_t JoinedSize(const Lines& lines) {
-    std::size_t size = 0;
-    for (const Bytes& line : lines)
-        size += line.size() + 2;
-    return size;
+    return lines.byteCount() + 2 * lines.size();
 }
 
-// Copies every line and its CR LF to out, which has room for JoinedSize bytes.
-void JoinInto(const Lines& lines, char* out) {
-    for (const Bytes& line : lines) {
-        std::memcpy(out, line.data(), line.size());
+// Copies lines first..last-1, each with its CR LF, to out, which has room
+// for them; returns the end of what was written.
+char* JoinInto(const Lines& lines, std::size_t first, std::size_t last, char* out) {
+    for (std::size_t i = first; i < last; ++i) {
+        const std::string_view line = lines[i];
+        if (!line.empty())
+            std::memcpy(out, line.data(), line.size());
         out += line.size();
         *out++ = '\r';
         *out++ = '\n';
     }
+    return out;
 }
 
 } // namespace
 
 Lines SplitLines(std::string_view text) {
+    Lines lines;
     if (const auto nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
-
-    // Room for every line of a file that ends its lines with CR LF, LF or CR
-    // alone, so that the list is not moved while it fills.
-    const std::size_t lfCount = CountBytes(text, [](char c) { return c == '\n'; });
-    const std::size_t crCount =
-        lfCount > 0 ? 0 : CountBytes(text, [](char c) { return c == '\r'; });
-    Lines lines;
-    lines.reserve(std::max(lfCount, crCount) + 1);
-
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-        const char* q = p;
-        while (q != end && *q != '\r' && *q != '\n')
-            ++q;
-        lines.emplace_back(p, q);
-        if (q != end && *q == '\r')
-            ++q;
-        if (q != end && *q == '\n')
-            ++q;
-        p = q;
+    if (!text.empty()) {
+        std::memcpy(lines.rawBuffer(text.size()), text.data(), text.size());
+        lines.splitInPlace(text.size());
     }
     return lines;
 }
 
 Bytes JoinLines(const Lines& lines) {
     Bytes text(JoinedSize(lines), '\0');
-    JoinInto(lines, text.data());
+    JoinInto(lines, 0, lines.size(), text.data());
     return text;
 }
 
 void CheckLinesSavable(const Lines& lines) {
+    // The buffer holds nothing but the lines' bytes, so one scan of it tells
+    // whether any line is bad; only then are the lines looked at one by one.
+    if (lines.empty() || CountLineBreaksAndNuls(lines.data(), lines.byteCount()) == 0)
+        return;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Bytes& line = lines[i];
+        const std::string_view line = lines[i];
         const auto bad = std::find_if(line.begin(), line.end(), IsLineBreakOrNul);
         if (bad != line.end())
             throw LineBreakError(i + 1, *bad);
@@ -104,7 +94,7 @@ std::vector<Bytes> ListCreatureNames(const Lines& lines) {
     std::vector<Bytes> names;
     names.reserve(lines.size() / CreatureRecordLines);
     for (std::size_t i = 0; i + CreatureRecordLines <= lines.size(); i += CreatureRecordLines)
-        names.push_back(lines[i]);
+        names.emplace_back(lines[i]);
     return names;
 }
 
@@ -152,11 +142,13 @@ Lines LoadBestiaryFile(const std::string& fileName) {
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !IsLoadable(st))
         throw FileOpenError(fileName);
 
+    // The bytes go straight into the list's buffer and are split there.
     const auto size = static_cast<std::size_t>(st.st_size);
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    Lines lines;
+    char* const bytes = lines.rawBuffer(size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd.get(), bytes.get() + got, size - got);
+        const ssize_t n = ::read(fd.get(), bytes + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -165,7 +157,8 @@ Lines LoadBestiaryFile(const std::string& fileName) {
             break; // the file shrank since fstat
         got += static_cast<std::size_t>(n);
     }
-    return SplitLines(std::string_view(bytes.get(), got));
+    lines.splitInPlace(got);
+    return lines;
 }
 
 namespace {
@@ -265,6 +258,43 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Writes every line with its CR LF, gathered into chunks of about a mebibyte
+// so that a big file takes few writes; a line longer than a chunk is written
+// from where it lies.
+bool WriteLines(int fd, const Lines& lines) {
+    constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+    const std::size_t total = JoinedSize(lines);
+    const std::size_t capacity = std::min(ChunkSize, total);
+    if (capacity == 0)
+        return true;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(capacity);
+    char* out = chunk.get();
+    const auto flush = [&] {
+        const std::size_t used = static_cast<std::size_t>(out - chunk.get());
+        out = chunk.get();
+        return WriteAll(fd, chunk.get(), used);
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t room = capacity - static_cast<std::size_t>(out - chunk.get());
+        if (line.size() + 2 <= room) {
+            out = JoinInto(lines, i, i + 1, out);
+            continue;
+        }
+        if (!flush())
+            return false;
+        if (line.size() + 2 <= capacity) {
+            out = JoinInto(lines, i, i + 1, out);
+            continue;
+        }
+        if (!WriteAll(fd, line.data(), line.size()))
+            return false;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return flush();
+}
+
 bool SyncDirectory(const std::string& directory) {
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid())
@@ -294,14 +324,7 @@ private:
 } // namespace
 
 void SaveBestiaryFile(const std::string& fileName, const Lines& lines) {
-    const std::size_t size = JoinedSize(lines);
-    const auto text = std::make_unique_for_overwrite<char[]>(size);
-    JoinInto(lines, text.get());
-    // Savable lines give exactly their own CR LF; anything more is a bad line.
-    // A sum of the comparisons, not a logical or, keeps the count vectorized.
-    const auto isBreak = [](char c) { return (c == '\r') + (c == '\n') + (c == '\0'); };
-    if (CountBytes(std::string_view(text.get(), size), isBreak) != 2 * lines.size())
-        CheckLinesSavable(lines); // throws, naming the first bad line
+    CheckLinesSavable(lines);
 
     if (fileName.empty())
         throw FileCreateError(fileName);
@@ -334,7 +357,7 @@ void SaveBestiaryFile(const std::string& fileName, const Lines& lines) {
             throw FileCreateError(fileName);
     }
 
-    if (!WriteAll(fd.get(), text.get(), size) || ::fsync(fd.get()) != 0 || !fd.close())
+    if (!WriteLines(fd.get(), lines) || ::fsync(fd.get()) != 0 || !fd.close())
         throw WriteError();
     if (::rename(temp.path().c_str(), target.path.c_str()) != 0)
         throw WriteError();

@@ -8,7 +8,8 @@
 //   SplitLines("a\0b\r\nc") == {"a"};    JoinLines({"a", ""}) == "a\r\n\r\n"
 //
 // LoadBestiaryFile reads a regular file of at most MaxBestiaryFileSize bytes
-// in one go and never blocks or changes it; anything else (missing, a
+// in one go, straight into the list's buffer where it is split, and never
+// blocks or changes it; anything else (missing, a
 // directory, a FIFO, a device, too large, unreadable) fails with
 // FileOpenError naming the file as it was passed in.
 //

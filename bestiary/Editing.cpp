@@ -62,26 +62,22 @@ void PlaceRecord(Lines& lines, const Lines& record, const std::string& fileName)
         throw ListIndexError(0);
     RefuseDamaged(lines, fileName);
 
-    const Bytes& name = record[0];
+    const std::string_view name = record[0];
     std::size_t i = 0;
     while (i < lines.size() && CompareCreatureNames(name, lines[i]) > 0)
         i += CreatureRecordLines;
 
-    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(i);
-    if (i == lines.size())
-        lines.insert(lines.end(), record.begin(), record.end());
-    else if (lines[i] == name)
-        std::copy(record.begin(), record.end(), at);
+    if (i < lines.size() && lines[i] == name)
+        lines.replace(i, record);
     else
-        lines.insert(at, record.begin(), record.end());
+        lines.insert(i, record);
 }
 
 void RemoveRecord(Lines& lines, const Bytes& name, const std::string& fileName) {
     RefuseDamaged(lines, fileName);
     for (std::size_t k = lines.size() / CreatureRecordLines; k-- > 0;) {
-        const auto first = lines.begin() + static_cast<std::ptrdiff_t>(k * CreatureRecordLines);
-        if (*first == name) {
-            lines.erase(first, first + static_cast<std::ptrdiff_t>(CreatureRecordLines));
+        if (lines[k * CreatureRecordLines] == name) {
+            lines.erase(k * CreatureRecordLines, CreatureRecordLines);
             return;
         }
     }

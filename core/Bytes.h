@@ -1,13 +1,14 @@
 #pragma once
 // Text as it lives in bestiary files: single-byte code page 1250, never
-// converted inside the logic. A file's content is a list of such lines.
+// converted inside the logic. A file's content is a list of such lines,
+// kept compactly by Lines.
 
 #include <string>
-#include <vector>
 
 namespace velmar {
 
 using Bytes = std::string;
-using Lines = std::vector<Bytes>;
 
 } // namespace velmar
+
+#include "core/Lines.h"

@@ -55,7 +55,7 @@ bool HoldsLineBreakByte(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-bool HoldsLineBreak(const Bytes& line) {
+bool HoldsLineBreak(std::string_view line) {
     return line.find_first_of(std::string_view("\r\n\0", 3)) != Bytes::npos;
 }
 
@@ -109,9 +109,9 @@ Failure ModelPlace(Lines& lines, const Lines& record) {
     while (at < lines.size() && ReferenceCompare(lines[at], record[0]) < 0)
         at += N;
     if (at < lines.size() && lines[at] == record[0])
-        std::copy(record.begin(), record.end(), lines.begin() + static_cast<std::ptrdiff_t>(at));
+        lines.replace(at, record);
     else
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), record.begin(), record.end());
+        lines.insert(at, record);
     return Failure::None;
 }
 
@@ -182,12 +182,12 @@ Bytes PickName(FuzzInput& in, std::vector<Bytes>& pool) {
 
 Lines MakeRecord(const Bytes& name, std::uint8_t tag) {
     Lines record(N);
-    record[0] = name;
-    record[2] = std::to_string(tag % 10 + 1) + "+" + std::to_string(tag % 8);
-    record[5] = std::to_string(tag % 37);
+    record.set(0, name);
+    record.set(2, std::to_string(tag % 10 + 1) + "+" + std::to_string(tag % 8));
+    record.set(5, std::to_string(tag % 37));
     for (std::size_t i = 3; i < N; ++i)
         if (i != 5 && i != 14)
-            record[i] = "t" + std::to_string(tag) + "." + std::to_string(i);
+            record.set(i, "t" + std::to_string(tag) + "." + std::to_string(i));
     return record;
 }
 
@@ -201,10 +201,12 @@ Lines MakeBrokenRecord(FuzzInput& in, std::vector<Bytes>& pool) {
         record.resize(count == N ? N + 1 : count);
     } else {
         static const char breaks[] = {'\r', '\n', '\0'};
-        Bytes& line = record[in.byte() % N];
+        const std::size_t k = in.byte() % N;
+        Bytes line(record[k]);
         line.insert(line.begin() +
                         static_cast<std::ptrdiff_t>(line.empty() ? 0 : how % line.size()),
                     breaks[(how >> 1) % 3]);
+        record.set(k, line);
     }
     return record;
 }
@@ -234,7 +236,7 @@ Lines MakeStart(FuzzInput& in, std::vector<Bytes>& pool, bool& sorted) {
         for (std::size_t i = 0; i < count; ++i)
             lines.push_back(i % N == 0 ? LoadedName(in, pool) : "x");
         if (count == 1 && lines[0] == " ")
-            lines[0] = "  ";
+            lines.set(0, "  ");
         return lines;
     }
     default: {
@@ -341,8 +343,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(SplitLines(JoinLines(lines)) == lines, "the edited list does not survive a save",
               [&] { return Describe(lines); });
     for (std::size_t k = 1; k * N < lines.size(); ++k) {
-        const Bytes& a = lines[(k - 1) * N];
-        const Bytes& b = lines[k * N];
+        const std::string_view a = lines[(k - 1) * N];
+        const std::string_view b = lines[k * N];
         FuzzCheck(CompareCreatureNames(a, b) == ReferenceCompare(a, b) &&
                       CompareCreatureNames(b, a) == ReferenceCompare(b, a),
                   "CompareCreatureNames is not the unsigned byte order",

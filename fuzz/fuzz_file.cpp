@@ -89,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               [&] { return Escaped(bytes.substr(0, 200)); });
 
     std::string joined;
-    for (const Bytes& line : lines)
-        joined += line + "\r\n";
+    for (const std::string_view line : lines) {
+        joined += line;
+        joined += "\r\n";
+    }
 
     // A new file, and the file made elsewhere overwritten with its own lines:
     // neither keeps anything but the saved lines.
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Lines broken = lines;
         static const char breaks[] = {'\r', '\n', '\0'};
         const std::size_t at = data[0] % broken.size();
-        broken[at] += breaks[data[size - 1] % 3];
+        broken.set(at, Bytes(broken[at]) + breaks[data[size - 1] % 3]);
         bool refused = false;
         try {
             SaveBestiaryFile(saved, broken);

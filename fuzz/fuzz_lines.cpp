@@ -61,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(lines == expected, "SplitLines differs from the reference splitter",
               [&] { return "got " + Describe(lines) + ", expected " + Describe(expected); });
 
-    for (const Bytes& line : lines)
-        FuzzCheck(line.find_first_of(std::string_view("\r\n\0", 3)) == Bytes::npos,
-                  "a split line holds CR, LF or NUL", [&] { return Escaped(line); });
+    for (const std::string_view line : lines)
+        FuzzCheck(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,
+                  "a split line holds CR, LF or NUL", [&] { return Escaped(Bytes(line)); });
 
     std::string joined;
-    for (const Bytes& line : lines)
-        joined += line + "\r\n";
+    for (const std::string_view line : lines) {
+        joined += line;
+        joined += "\r\n";
+    }
     FuzzCheck(JoinLines(lines) == joined, "JoinLines does not end every line with CR LF",
               [&] { return Escaped(JoinLines(lines)); });
     FuzzCheck(SplitLines(joined) == lines, "joined lines do not split into the same lines",

@@ -204,28 +204,34 @@ void Tnova::clampSpinEdits() {
     }
 }
 
-const Bytes& Tnova::editorLine(std::size_t index) const {
+std::string_view Tnova::editorLine(std::size_t index) const {
     if (index >= EditorLines.size())
         throw ListIndexError(static_cast<std::int64_t>(index));
     return EditorLines[index];
 }
 
 Lines Tnova::recordFromFields() const {
-    Lines record(CreatureRecordLines);
-    record[0] = FromUiOrThrow(nazev->text());
-    record[2] = FormatVitality(zvts->value(), bon->value());
-    record[3] = FromUiOrThrow(uc->text());
-    record[4] = FromUiOrThrow(oc->text());
-    record[5] = IntToStr(od->value());
-    record[6] = FromUiOrThrow(v->text());
-    record[7] = FromUiOrThrow(zran->text());
-    record[8] = FromUiOrThrow(poh->text());
-    record[9] = FromUiOrThrow(int_->text());
-    record[10] = FromUiOrThrow(sm->text());
-    record[11] = FromUiOrThrow(presv->text());
-    record[12] = FromUiOrThrow(pokl->text());
-    record[13] = FromUiOrThrow(zkus->text());
-    record[15] = FromUiOrThrow(zvl->text());
+    const Bytes fields[CreatureRecordLines] = {
+        FromUiOrThrow(nazev->text()),
+        Bytes(),
+        FormatVitality(zvts->value(), bon->value()),
+        FromUiOrThrow(uc->text()),
+        FromUiOrThrow(oc->text()),
+        IntToStr(od->value()),
+        FromUiOrThrow(v->text()),
+        FromUiOrThrow(zran->text()),
+        FromUiOrThrow(poh->text()),
+        FromUiOrThrow(int_->text()),
+        FromUiOrThrow(sm->text()),
+        FromUiOrThrow(presv->text()),
+        FromUiOrThrow(pokl->text()),
+        FromUiOrThrow(zkus->text()),
+        Bytes(),
+        FromUiOrThrow(zvl->text()),
+    };
+    Lines record;
+    for (const Bytes& field : fields)
+        record.push_back(field);
     return record;
 }
 
@@ -293,7 +299,7 @@ void Tnova::bytostChange() {
 
     uc->setText(ToUi(editorLine(b + 3)));
     oc->setText(ToUi(editorLine(b + 4)));
-    od->setValue(StrToInt(editorLine(b + 5)));
+    od->setValue(StrToInt(Bytes(editorLine(b + 5))));
     v->setText(ToUi(editorLine(b + 6)));
     zran->setText(ToUi(editorLine(b + 7)));
     poh->setText(ToUi(editorLine(b + 8)));

@@ -123,7 +123,7 @@ private:
     void clampSpinEdits();
     velmar::Lines recordFromFields() const;
     // Line index of EditorLines, or ListIndexError(index).
-    const velmar::Bytes& editorLine(std::size_t index) const;
+    std::string_view editorLine(std::size_t index) const;
 
     std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
     std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first

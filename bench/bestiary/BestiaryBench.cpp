@@ -1,10 +1,12 @@
-// Loading and saving a bestiary of 100,000 creatures, each measured against
-// the floor of the bare file operation on the same bytes in the same run:
+// Loading and saving a bestiary of 100,000 creatures made of the sample
+// creatures, each measured against the floor of the bare file operation on
+// the same bytes in the same run:
 //   load + list names   against one read of the file into a string;
 //   save                against one write and fsync of the same bytes.
 // After the run the two ratios are printed with their targets, and beside
 // them what the list of lines alone costs against the read floor.
 
+#include "BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
 
 #include <benchmark/benchmark.h>
@@ -30,40 +32,6 @@ using velmar::Lines;
 
 constexpr int CreatureCount = 100000;
 
-Lines MakeBestiary() {
-    Lines lines;
-    lines.reserve(CreatureCount * velmar::CreatureRecordLines);
-    for (int i = 0; i < CreatureCount; ++i) {
-        const std::string n = std::to_string(i);
-        const Lines record = {"Bytost \xE8\xED"
-                              "slo " +
-                                  n,
-                              "",
-                              std::to_string(1 + i % 12) + (i % 3 ? "+" : "-") +
-                                  std::to_string(i % 8),
-                              std::to_string(2 + i % 9) + "/+" + std::to_string(i % 4),
-                              std::to_string(3 + i % 7),
-                              std::to_string(i % 37),
-                              "B",
-                              "Zv\xED\xF8"
-                              "e, " +
-                                  n,
-                              std::to_string(10 + i % 20) + "/zv\xED\xF8"
-                                                            "e",
-                              std::to_string(1 + i % 20),
-                              std::to_string(1 + i % 20),
-                              i % 2 ? "Zl\xE9" : "Neutr\xE1ln\xED",
-                              "J, " + std::to_string(i % 100) + " zl",
-                              std::to_string(5 * (i % 200)),
-                              "",
-                              i % 5 ? "\x8E\xE1"
-                                      "dn\xE9"
-                                    : "Jedovat\xE9 kousnut\xED (Odolnost 3, 2k6)"};
-        lines.insert(lines.end(), record.begin(), record.end());
-    }
-    return lines;
-}
-
 class Fixture {
 public:
     Fixture() {
@@ -72,7 +40,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a temporary directory");
         m_dir = pattern;
-        m_lines = MakeBestiary();
+        m_lines = velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, CreatureCount);
         m_text = velmar::JoinLines(m_lines);
         velmar::SaveBestiaryFile(source(), m_lines);
     }
@@ -130,20 +98,21 @@ void LoadAndList(benchmark::State& state) {
 // Not a floor but the cost of the container alone: building and dropping the
 // same 1.6 million lines from offsets known beforehand, with no file and no
 // search for line ends. Load + list cannot go below read + this.
-void StringsOnly(benchmark::State& state) {
+void LinesOnly(benchmark::State& state) {
     const Bytes& text = TheFixture().text();
+    const Lines& source = TheFixture().lines();
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    spans.reserve(TheFixture().lines().size());
+    spans.reserve(source.size());
     std::size_t start = 0;
-    for (const Bytes& line : TheFixture().lines()) {
+    for (const std::string_view line : source) {
         spans.emplace_back(start, line.size());
         start += line.size() + 2;
     }
     for (auto _ : state) {
         Lines lines;
-        lines.reserve(spans.size());
+        lines.reserve(spans.size(), source.byteCount());
         for (const auto& [offset, length] : spans)
-            lines.emplace_back(text.data() + offset, length);
+            lines.push_back(std::string_view(text.data() + offset, length));
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -172,7 +141,7 @@ void Save(benchmark::State& state) {
 
 BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoadAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(StringsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(LinesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -196,8 +165,7 @@ public:
         const double ratio = s->second / f->second;
         if (target <= 0)
             std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
-        else
-        {
+        else {
             std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
                         target, ratio <= target ? "" : "  ABOVE TARGET");
             // The line bench/run gathers into its table.
@@ -220,7 +188,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("LoadAndList", "ReadFloor", 4.0);
-    reporter.PrintRatio("StringsOnly", "ReadFloor", 0);
+    reporter.PrintRatio("LinesOnly", "ReadFloor", 0);
     reporter.PrintRatio("Save", "WriteFloor", 1.5);
     benchmark::Shutdown();
     return 0;

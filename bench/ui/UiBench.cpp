@@ -9,6 +9,7 @@
 // The start-up and memory figures run in child processes of this program,
 // so each starts clean. Run it on the offscreen platform.
 
+#include "../bestiary/BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
 #include "core/RandomSource.h"
 #include "ui/Forms.h"
@@ -54,16 +55,7 @@ public:
 
 void WriteBigBestiary(const std::string& path, int creatures) {
     std::ofstream out(path, std::ios::binary);
-    char name[32];
-    for (int i = 0; i < creatures; ++i) {
-        std::snprintf(name, sizeof name, "Tvor %06d", i);
-        const std::string lines[16] = {name,      "",        "4+2",   "3/+2",  "5",   "8",
-                                       "B",       "\xBEivo\xE8ich", "12/\xE8lov\xECk",
-                                       "6",       "8",       "neutr\xE1ln\xED", "nic",
-                                       "35",      "",        "kousne a utece"};
-        for (const auto& line : lines)
-            out << line << "\r\n";
-    }
+    out << velmar::JoinLines(velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, creatures));
 }
 
 long PeakRssKiB() {
@@ -263,7 +255,8 @@ int main(int argc, char** argv) {
     g_sampleDir = samples.path().toStdString();
     for (const auto& entry : std::filesystem::directory_iterator(VELMAR_SAMPLES_DIR))
         if (entry.path().extension() == ".bst")
-            std::filesystem::copy_file(entry.path(), g_sampleDir + "/" + entry.path().filename().string());
+            std::filesystem::copy_file(entry.path(),
+                                       g_sampleDir + "/" + entry.path().filename().string());
     WriteBigBestiary(g_bigDir + "/a.bst", 3);
     WriteBigBestiary(g_bigDir + "/big.bst", 100000);
     g_bigSize = std::filesystem::file_size(g_bigDir + "/big.bst");
@@ -288,7 +281,8 @@ int main(int argc, char** argv) {
                 reporter.time("BM_StartUp/") / reporter.time("BM_StartUpFloor"), 3.0);
     PrintFigure("choose 100,000 creatures / load and list",
                 reporter.time("BM_ChooseBigFile") / reporter.time("BM_LoadAndListFloor"), 3.0);
-    PrintFigure("peak memory over baseline / file size", (peak - baseline) / double(g_bigSize), 3.0);
+    PrintFigure("peak memory over baseline / file size", (peak - baseline) / double(g_bigSize),
+                3.0);
     std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB)\n", g_bigSize / 1048576.0,
                 baseline / 1048576.0, peak / 1048576.0);
     benchmark::Shutdown();

@@ -160,7 +160,7 @@ TEST(Editing, PlaceRefusesWhatItCannotSaveAndChangesNothing) {
     ExpectRefused<Error>(
         FileOf({"A"}), [&](Lines& l) { PlaceRecord(l, shortRecord, "f.bst"); }, "15 lines");
     Lines broken = good;
-    broken[7] = "two\nlines";
+    broken.set(7, "two\nlines");
     ExpectRefused<LineBreakError>(
         {" "}, [&](Lines& l) { PlaceRecord(l, broken, "f.bst"); }, "a line break");
 

@@ -1,0 +1,200 @@
+#pragma once
+// A list of text lines kept compactly: the bytes of all lines back to back in
+// one buffer and, per line, the 32-bit offset where it ends. A line costs its
+// bytes plus four, so a bestiary of 1.6 million short lines fits in little
+// more than its file size. Lines hold no line ends of their own; any byte,
+// CR, LF and NUL included, may be part of a line.
+//
+// Reading gives std::string_view, valid until the next change of the list.
+// The list reads like a const std::vector<std::string> (size, operator[],
+// front, back, random-access iterators, range-for, ==) but is changed only as
+// a whole or by whole lines: push_back, pop_back, set, resize, insert,
+// replace, erase, clear. Each change moves the bytes after it once:
+//   Lines l = {"Orc", "", "3+1"};        l.size() == 3;  l[2] == "3+1"
+//   l.insert(1, {"x", "y"});             // {"Orc", "x", "y", "", "3+1"}
+//   l.replace(0, {"Elf", "z"});          // {"Elf", "z", "y", "", "3+1"}
+//   l.erase(1, 3);                       // {"Elf", "3+1"}
+//   l.byteCount() == 6;  std::string(l.data(), 6) == "Elf3+1"
+//
+// splitInPlace turns raw text in the list's own buffer into lines without a
+// second copy: it cuts the text at its first NUL byte and ends a line at each
+// CR, LF, CR LF or end of text (LF CR is two line ends; a line end at the
+// very end adds no empty line), moving the bytes over the removed line ends:
+//   char* p = l.rawBuffer(6); memcpy(p, "a\r\nb\n\r", 6); l.splitInPlace(6);
+//   // l == {"a", "b", ""}
+//
+// The buffer holds at most 4 GiB - 1 bytes; a change beyond that throws
+// std::length_error and leaves the list as it was. clear() gives the memory
+// back. Indexes past the end are the caller's fault, as with a vector;
+// at() throws std::out_of_range.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmar {
+
+class Lines {
+public:
+    using value_type = std::string_view;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = const std::string_view;
+    using const_reference = const std::string_view;
+
+    static constexpr std::size_t MaxByteCount = 0xFFFFFFFFu;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = const std::string_view;
+        struct pointer {
+            std::string_view line;
+            const std::string_view* operator->() const { return &line; }
+        };
+
+        const_iterator() = default;
+        const_iterator(const Lines* lines, std::size_t index) : m_lines(lines), m_index(index) {}
+
+        const std::string_view operator*() const { return (*m_lines)[m_index]; }
+        pointer operator->() const { return {**this}; }
+        const std::string_view operator[](difference_type n) const { return *(*this + n); }
+
+        const_iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++m_index;
+            return old;
+        }
+        const_iterator& operator--() {
+            --m_index;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto old = *this;
+            --m_index;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n) {
+            m_index = static_cast<std::size_t>(static_cast<difference_type>(m_index) + n);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) { return *this += -n; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.m_index) -
+                   static_cast<difference_type>(b.m_index);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.m_index == b.m_index;
+        }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+            return a.m_index <=> b.m_index;
+        }
+
+        std::size_t index() const { return m_index; }
+        const Lines* lines() const { return m_lines; }
+
+    private:
+        const Lines* m_lines = nullptr;
+        std::size_t m_index = 0;
+    };
+    using iterator = const_iterator;
+
+    Lines() noexcept = default;
+    Lines(std::initializer_list<std::string_view> lines);
+    Lines(const std::vector<std::string>& lines);
+    explicit Lines(std::size_t count) : Lines(count, std::string_view()) {}
+    Lines(std::size_t count, std::string_view line);
+    Lines(const_iterator first, const_iterator last);
+    Lines(const Lines& other);
+    Lines(Lines&& other) noexcept;
+    Lines& operator=(const Lines& other);
+    Lines& operator=(Lines&& other) noexcept;
+    ~Lines();
+
+    std::size_t size() const noexcept { return m_ends.size(); }
+    bool empty() const noexcept { return m_ends.empty(); }
+    // The bytes of all lines, without line ends.
+    std::size_t byteCount() const noexcept { return m_ends.empty() ? 0 : m_ends.back(); }
+    const char* data() const noexcept { return m_bytes; }
+
+    // Const, so that an assignment to a line does not compile instead of
+    // silently changing a copy.
+    const std::string_view operator[](std::size_t i) const noexcept {
+        const std::uint32_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return {m_bytes + begin, m_ends[i] - begin};
+    }
+    const std::string_view at(std::size_t i) const;
+    const std::string_view front() const noexcept { return (*this)[0]; }
+    const std::string_view back() const noexcept { return (*this)[size() - 1]; }
+
+    const_iterator begin() const noexcept { return {this, 0}; }
+    const_iterator end() const noexcept { return {this, size()}; }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+
+    void push_back(std::string_view line);
+    void emplace_back(std::string_view line) { push_back(line); }
+    void pop_back() noexcept;
+    // Empties the list and gives its memory back.
+    void clear() noexcept;
+    void reserve(std::size_t lineCount, std::size_t byteCount);
+    void shrink_to_fit();
+
+    // Puts lines before line at (at == size() appends).
+    void insert(std::size_t at, const Lines& lines);
+    // Overwrites lines at .. at + lines.size() - 1, which must exist.
+    void replace(std::size_t at, const Lines& lines);
+    // Overwrites line i, which must exist.
+    void set(std::size_t i, std::string_view line);
+    // Cuts the list to count lines or fills it up with copies of line.
+    void resize(std::size_t count, std::string_view line = {});
+    // Removes count lines from at on, which must exist.
+    void erase(std::size_t at, std::size_t count);
+    // The vector forms of the same, for code written against one.
+    const_iterator insert(const_iterator pos, const_iterator first, const_iterator last);
+    const_iterator erase(const_iterator first, const_iterator last);
+
+    // Empties the list and gives a buffer for capacity raw bytes, to be
+    // filled by the caller and then split by splitInPlace.
+    char* rawBuffer(std::size_t capacity);
+    // Splits the first size bytes (at most the capacity asked for) of the raw
+    // buffer into lines, as described above, and gives back the memory not
+    // needed.
+    void splitInPlace(std::size_t size);
+
+    std::vector<std::string> toVector() const;
+
+    friend bool operator==(const Lines& a, const Lines& b) noexcept;
+    friend bool operator==(const Lines& a, const std::vector<std::string>& b) noexcept;
+
+private:
+    std::size_t beginOf(std::size_t i) const noexcept { return i == 0 ? 0 : m_ends[i - 1]; }
+    bool holds(const char* p) const noexcept;
+    void growBytes(std::size_t needed);
+    void adjustEnds(std::size_t from, std::int64_t delta) noexcept;
+
+    char* m_bytes = nullptr;
+    std::size_t m_capacity = 0;
+    std::vector<std::uint32_t> m_ends;
+};
+
+// Prints the lines quoted, bytes outside printable ASCII as \xNN, so that a
+// failed comparison in a test shows what differs.
+void PrintTo(const Lines& lines, std::ostream* out);
+
+} // namespace velmar

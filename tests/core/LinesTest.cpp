@@ -1,0 +1,323 @@
+#include "core/Lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmar {
+namespace {
+
+using namespace std::string_literals;
+using Strings = std::vector<std::string>;
+
+// Every byte value, line breaks and NUL included, is plain content.
+std::string AllBytes() {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    return all;
+}
+
+TEST(Lines, EveryWayOfBuildingGivesTheSameLines) {
+    const Strings expected = {"Orc", "", "3+1", AllBytes(), "a\r\nb\0c"s, ""};
+    Lines pushed;
+    for (const std::string& line : expected)
+        pushed.push_back(line);
+    Lines longer = pushed;
+    longer.push_back("tail");
+    const struct {
+        const char* how;
+        Lines lines;
+    } cases[] = {
+        {"initializer list",
+         {expected[0], expected[1], expected[2], expected[3], expected[4], expected[5]}},
+        {"vector", Lines(expected)},
+        {"push_back", pushed},
+        {"iterator range", Lines(longer.begin(), longer.end() - 1)},
+        {"pop_back",
+         [&] {
+             Lines l = longer;
+             l.pop_back();
+             return l;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_EQ(c.lines.toVector(), expected);
+        EXPECT_EQ(c.lines, expected);
+        EXPECT_EQ(c.lines, pushed);
+        EXPECT_EQ(c.lines.size(), expected.size());
+        EXPECT_EQ(c.lines.front(), "Orc");
+        EXPECT_EQ(c.lines.back(), "");
+        EXPECT_EQ(c.lines.byteCount(), 3 + 3 + 256 + 6);
+        EXPECT_EQ(std::string(c.lines.data(), 6), "Orc3+1");
+    }
+    EXPECT_EQ(Lines(3, "ab"), (Strings{"ab", "ab", "ab"}));
+    EXPECT_EQ(Lines(2), (Strings{"", ""}));
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Lines(0, "x").empty());
+}
+
+TEST(Lines, ComparisonLooksAtEveryLineBoundary) {
+    // The same bytes cut differently are different lists.
+    EXPECT_NE((Lines{"ab", "c"}), (Lines{"a", "bc"}));
+    EXPECT_NE((Lines{"abc"}), (Lines{"abc", ""}));
+    EXPECT_NE((Lines{"abc"}), (Lines{"abd"}));
+    EXPECT_NE((Lines{""}), Lines());
+    EXPECT_EQ((Lines{"", ""}), (Strings{"", ""}));
+    EXPECT_NE((Lines{"a"}), (Strings{"a", ""}));
+    EXPECT_NE((Lines{"a", "b"}), (Strings{"a", "c"}));
+}
+
+TEST(Lines, IteratorsWorkWithRangeForAndAlgorithms) {
+    const Lines lines = {"Elf", "Goblin", "Orc", "Troll"};
+    Strings seen;
+    for (std::string_view line : lines)
+        seen.emplace_back(line);
+    EXPECT_EQ(seen, lines.toVector());
+
+    EXPECT_EQ(lines.end() - lines.begin(), 4);
+    EXPECT_EQ(*std::lower_bound(lines.begin(), lines.end(), "Hobit"), "Orc");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Troll") - lines.begin(), 3);
+    EXPECT_EQ(lines.begin()[1], "Goblin");
+    EXPECT_EQ(lines.begin()->size(), 3u);
+    auto it = lines.end();
+    --it;
+    EXPECT_EQ(*it, "Troll");
+    EXPECT_TRUE(lines.begin() < it);
+    static_assert(std::random_access_iterator<Lines::const_iterator>);
+}
+
+TEST(Lines, AtChecksTheIndex) {
+    const Lines lines = {"a"};
+    EXPECT_EQ(lines.at(0), "a");
+    EXPECT_THROW((void)lines.at(1), std::out_of_range);
+}
+
+// Each editing operation is checked against the same change on a vector of
+// strings, on a list with long and empty lines in it.
+TEST(Lines, EditsMatchTheSameEditsOnAVector) {
+    const Strings start = {"Orc", "", "3+1", std::string(300, 'x'), "end", ""};
+    const Strings longRecord = {"Goblin", std::string(1000, 'g'), ""};
+    const Strings emptyLines = {"", ""};
+    struct Case {
+        const char* what;
+        std::function<void(Lines&)> edit;
+        std::function<void(Strings&)> model;
+    };
+    auto insertAt = [](std::size_t at, const Strings& added) {
+        return Case{"insert", [=](Lines& l) { l.insert(at, Lines(added)); },
+                    [=](Strings& v) {
+                        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), added.begin(),
+                                 added.end());
+                    }};
+    };
+    auto replaceAt = [](std::size_t at, const Strings& by) {
+        return Case{"replace", [=](Lines& l) { l.replace(at, Lines(by)); },
+                    [=](Strings& v) {
+                        std::copy(by.begin(), by.end(),
+                                  v.begin() + static_cast<std::ptrdiff_t>(at));
+                    }};
+    };
+    auto eraseAt = [](std::size_t at, std::size_t count) {
+        return Case{"erase", [=](Lines& l) { l.erase(at, count); },
+                    [=](Strings& v) {
+                        const auto first = v.begin() + static_cast<std::ptrdiff_t>(at);
+                        v.erase(first, first + static_cast<std::ptrdiff_t>(count));
+                    }};
+    };
+    const Case cases[] = {
+        insertAt(0, longRecord),
+        insertAt(2, longRecord),
+        insertAt(6, longRecord),
+        insertAt(3, emptyLines),
+        insertAt(1, {}),
+        replaceAt(0, longRecord),
+        replaceAt(3, longRecord),
+        replaceAt(2, {"a", "b", "c"}),
+        replaceAt(3, emptyLines),
+        replaceAt(4, {"longer end", "x"}),
+        eraseAt(0, 3),
+        eraseAt(3, 1),
+        eraseAt(4, 2),
+        eraseAt(0, 6),
+        eraseAt(1, 0),
+        {"vector insert",
+         [&](Lines& l) {
+             const Lines added(longRecord);
+             l.insert(l.begin() + 2, added.begin() + 1, added.end());
+         },
+         [&](Strings& v) { v.insert(v.begin() + 2, longRecord.begin() + 1, longRecord.end()); }},
+        {"vector erase", [](Lines& l) { l.erase(l.begin() + 1, l.begin() + 4); },
+         [](Strings& v) { v.erase(v.begin() + 1, v.begin() + 4); }},
+        {"push_back", [](Lines& l) { l.push_back("new"); }, [](Strings& v) { v.push_back("new"); }},
+        {"set longer", [](Lines& l) { l.set(1, "now longer"); },
+         [](Strings& v) { v[1] = "now longer"; }},
+        {"set shorter", [](Lines& l) { l.set(3, "x"); }, [](Strings& v) { v[3] = "x"; }},
+        {"set last", [](Lines& l) { l.set(5, "last"); }, [](Strings& v) { v[5] = "last"; }},
+        {"resize down", [](Lines& l) { l.resize(2); }, [](Strings& v) { v.resize(2); }},
+        {"resize up", [](Lines& l) { l.resize(9, "fill"); },
+         [](Strings& v) { v.resize(9, "fill"); }},
+    };
+    for (const Case& c : cases) {
+        Lines lines(start);
+        Strings model = start;
+        c.edit(lines);
+        c.model(model);
+        EXPECT_EQ(lines, model) << c.what;
+        EXPECT_EQ(lines, Lines(model)) << c.what;
+    }
+}
+
+TEST(Lines, ManyRandomEditsStayInStepWithAVector) {
+    std::mt19937 random(20240517);
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n)(random);
+    };
+    auto someLines = [&](std::size_t count) {
+        Strings lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines.push_back(std::string(pick(20), static_cast<char>('a' + pick(25))));
+        return lines;
+    };
+    Lines lines;
+    Strings model;
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t at = pick(model.size());
+        const std::size_t left = model.size() - at;
+        switch (pick(3)) {
+        case 0: {
+            const Strings added = someLines(pick(20));
+            lines.insert(at, Lines(added));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), added.begin(),
+                         added.end());
+            break;
+        }
+        case 1: {
+            const Strings by = someLines(pick(left));
+            lines.replace(at, Lines(by));
+            std::copy(by.begin(), by.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        }
+        case 2: {
+            const std::size_t count = pick(std::min<std::size_t>(left, 5));
+            lines.erase(at, count);
+            const auto first = model.begin() + static_cast<std::ptrdiff_t>(at);
+            model.erase(first, first + static_cast<std::ptrdiff_t>(count));
+            break;
+        }
+        default: {
+            const std::string line = someLines(1)[0];
+            lines.push_back(line);
+            model.push_back(line);
+        }
+        }
+        ASSERT_EQ(lines, model) << "step " << step;
+    }
+}
+
+TEST(Lines, AListCanBeInsertedIntoOrReplaceItself) {
+    Lines lines = {"a", "bb", "ccc"};
+    lines.insert(1, lines);
+    EXPECT_EQ(lines, (Strings{"a", "a", "bb", "ccc", "bb", "ccc"}));
+    Lines same = {"x", "yy"};
+    same.replace(0, same);
+    EXPECT_EQ(same, (Strings{"x", "yy"}));
+    // Its own lines, while the buffer grows or the bytes move under them.
+    Lines grown = {"abc", "de"};
+    for (int i = 0; i < 100; ++i)
+        grown.push_back(grown[0]);
+    EXPECT_EQ(grown.size(), 102u);
+    EXPECT_EQ(grown[1], "de");
+    EXPECT_EQ(std::count(grown.begin(), grown.end(), "abc"), 101);
+    grown.set(0, grown[1]);
+    grown.set(1, grown[2]);
+    EXPECT_EQ(Lines(grown.begin(), grown.begin() + 3), (Strings{"de", "abc", "abc"}));
+}
+
+TEST(Lines, CopiesAreIndependentAndClearGivesTheMemoryBack) {
+    Lines original = {"Orc", "Troll"};
+    Lines copy = original;
+    copy.replace(0, {"Elf"});
+    EXPECT_EQ(original, (Strings{"Orc", "Troll"}));
+    EXPECT_EQ(copy, (Strings{"Elf", "Troll"}));
+
+    Lines moved = std::move(copy);
+    EXPECT_EQ(moved, (Strings{"Elf", "Troll"}));
+    EXPECT_TRUE(copy.empty()); // NOLINT: a moved-from list is empty
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+
+    original.clear();
+    EXPECT_TRUE(original.empty());
+    EXPECT_EQ(original.data(), nullptr);
+    original.push_back("again");
+    EXPECT_EQ(original, (Strings{"again"}));
+}
+
+TEST(Lines, SplitInPlaceFollowsTheLineEndRules) {
+    const struct {
+        std::string text;
+        Strings lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\nb\n", {"a", "b"}},
+        {"long line of many bytes\r\nand another one\r\n",
+         {"long line of many bytes", "and another one"}},
+        {"a\0b\r\nc"s, {"a"}},
+        {"\0abc"s, {}},
+        {"\x8A"
+         "akal\r\n\xC1"
+         "bel\r\n",
+         {"\x8A"
+          "akal",
+          "\xC1"
+          "bel"}},
+    };
+    for (const auto& c : cases) {
+        Lines lines = {"old content"};
+        char* buffer = lines.rawBuffer(c.text.size());
+        EXPECT_TRUE(lines.empty());
+        std::memcpy(buffer, c.text.data(), c.text.size());
+        lines.splitInPlace(c.text.size());
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.text);
+        // The bytes are moved together over the removed line ends.
+        std::string joined;
+        for (const std::string& line : c.lines)
+            joined += line;
+        EXPECT_EQ(std::string(lines.data() ? lines.data() : "", lines.byteCount()), joined);
+    }
+}
+
+TEST(Lines, SizesBeyondThirtyTwoBitOffsetsAreRefused) {
+    EXPECT_THROW(Lines(std::size_t{1} << 31, "ab"), std::length_error);
+}
+
+TEST(Lines, PrintingShowsEveryLineQuoted) {
+    const struct {
+        Lines lines;
+        std::string printed;
+    } cases[] = {
+        {{}, "0 lines {}"},
+        {{"Orc"}, "1 line { \"Orc\" }"},
+        {{"a\r\nb", "", "\xE8\"\\"}, "3 lines { \"a\\x0D\\x0Ab\", \"\", \"\\xE8\\\"\\\\\" }"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testing::PrintToString(c.lines), c.printed);
+}
+
+} // namespace
+} // namespace velmar
