@@ -37,6 +37,17 @@ DamagedFileError::DamagedFileError(const std::string& fileName, std::size_t line
             " a to není násobek 16. Velmar do něj nezapíše, aby nepřišel o žádnou bytost."),
       m_lineCount(lineCount) {}
 
+LineTooLongError::LineTooLongError(std::size_t lineOfRecord, std::size_t length)
+    : Error("Řádek " + std::to_string(lineOfRecord + 1) + " této bytosti má " +
+            std::to_string(length) + " znaků, víc než " + std::to_string(MaxEditableLineLength) +
+            ". Editor ji neotevře, aby ji při uložení nepoškodil.") {}
+
+void CheckRecordEditable(const Lines& lines, std::size_t first) {
+    for (std::size_t k = 0; k < CreatureRecordLines && first + k < lines.size(); ++k)
+        if (lines[first + k].size() > MaxEditableLineLength)
+            throw LineTooLongError(k, lines[first + k].size());
+}
+
 bool IsFreshContent(const Lines& lines) {
     return lines.size() == 1 && lines[0] == " ";
 }

@@ -55,6 +55,23 @@ private:
 bool IsFreshContent(const Lines& lines);
 bool IsDamagedContent(const Lines& lines);
 
+// The editor shows a record in single-line fields. A line longer than this,
+// possible only in a file made elsewhere, would take the fields gigabytes of
+// text layout, so such a record is not opened there (and so never saved
+// back cut short). The main window's card still shows it.
+inline constexpr std::size_t MaxEditableLineLength = 65536;
+
+// Czech, for the game master: a line of the record is too long to edit.
+class LineTooLongError : public Error {
+public:
+    LineTooLongError(std::size_t lineOfRecord, std::size_t length);
+};
+
+// Throws LineTooLongError when a line of the record that starts at first is
+// longer than MaxEditableLineLength; lines past the list's end are not
+// looked at.
+void CheckRecordEditable(const Lines& lines, std::size_t first);
+
 // -1 when the name sorts before other, 0 when equal, 1 when after.
 int CompareCreatureNames(std::string_view name, std::string_view other);
 

@@ -279,6 +279,7 @@ void Tnova::bytostChange() {
     }
 
     const std::size_t b = CreatureRecordLines * static_cast<std::size_t>(match - 1);
+    CheckRecordEditable(EditorLines, b);
     nazev->setText(ToUi(editorLine(b)));
 
     // The scan feeds the spin edits' own clamped values; what it assigned

@@ -312,3 +312,24 @@ TEST(Editing, VitalityScanFeedsTheClampedSpinValues) {
 
 } // namespace
 } // namespace velmar
+
+TEST(Editing, RecordsWithOverlongLinesAreNotOpenedForEditing) {
+    using namespace velmar;
+    Lines lines = MakeRecord("Orc");
+    Lines second = MakeRecord("Troll");
+    lines.insert(lines.size(), second);
+    EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
+
+    lines.set(16 + 7, Bytes(MaxEditableLineLength, 'x'));
+    EXPECT_NO_THROW(CheckRecordEditable(lines, 16));
+    lines.set(16 + 7, Bytes(MaxEditableLineLength + 1, 'x'));
+    EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
+    try {
+        CheckRecordEditable(lines, 16);
+        FAIL() << "an overlong line was accepted";
+    } catch (const LineTooLongError& e) {
+        EXPECT_NE(std::string(e.what()).find("Řádek 8 "), std::string::npos) << e.what();
+    }
+    // A record cut short by the end of the list is checked as far as it goes.
+    EXPECT_NO_THROW(CheckRecordEditable(lines, 30));
+}

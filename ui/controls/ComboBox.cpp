@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStringListModel(this)) {
     setEditable(true);
@@ -22,6 +23,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStringList
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
     InstallCp1250Filter(lineEdit());
+    // A creature name or a file name may be longer than Qt's default limit.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 
     // Some Qt versions look the text up among the items on Enter and on focus
     // loss (ignoring case), select the match, rewrite the text and report an

@@ -3,6 +3,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace {
+
+constexpr qsizetype MaxShownLength = 4096;
+
+} // namespace
+
 Memo::Memo(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -28,8 +34,10 @@ void Memo::appendLine(const QString& line) {
         format.setLineHeight(m_pitch, QTextBlockFormat::FixedHeight);
         cursor.setBlockFormat(format);
     }
-    // A line break inside the text must not add a row of its own.
-    QString text = line;
+    // A line break inside the text must not add a row of its own. A line of
+    // megabytes (a file made elsewhere) would make the text layout take
+    // gigabytes, so the row shows its beginning; lines() keeps it whole.
+    QString text = line.size() > MaxShownLength ? line.left(MaxShownLength) + QChar(0x2026) : line;
     text.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
     cursor.insertText(text);
     m_lines.append(line);
