@@ -425,6 +425,12 @@ void HostileNamesTest::listedNames_data() {
         "ert.bst",
         "cert.bst");
     row("longest name", QByteArray(251, 'a') + ".bst");
+    // Names that are not UTF-8 show replacement characters; the file read,
+    // written and deleted must still be the one listed, not another file
+    // whose name is those replacement characters.
+    row("not UTF-8", "\xFF.bst");
+    row("not UTF-8, beside its look-alike", "\xFF.bst", "\xEF\xBF\xBD.bst");
+    row("two names not UTF-8", "\xFF.bst", "\xFE.bst");
 }
 
 // A listed file of a strange name is browsed, edited, named in an error and
