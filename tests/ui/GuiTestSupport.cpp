@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/SpinEdit.h"
 
@@ -106,4 +107,12 @@ void PickItem(ComboBox* box, int index) {
     QAbstractItemView* view = box->view();
     view->setCurrentIndex(box->model()->index(index, 0));
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+QStringList ToUiLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& line : lines)
+        out.append(ToUi(line));
+    return out;
 }

@@ -67,6 +67,8 @@ QByteArray ReadBytes(const QString& name);
 // Each line (code page 1250 bytes) followed by CR LF.
 void WriteBestiary(const QString& name, const std::vector<std::string>& lines);
 QByteArray BestiaryBytes(const std::vector<std::string>& lines);
+// The lines (code page 1250 bytes) as the windows show them.
+QStringList ToUiLines(const std::vector<std::string>& lines);
 
 // The child of root with this object name, or nullptr after recording a
 // test failure that names it; follow with QVERIFY(pointer).

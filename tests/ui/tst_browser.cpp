@@ -30,13 +30,15 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // Code page 1250 bytes of a UTF-8 literal.
-std::string cp(const char* utf8) { return FromUi(QString::fromUtf8(utf8)).value(); }
+std::string cp(const char* utf8) {
+    return FromUi(QString::fromUtf8(utf8)).value();
+}
 
 // A record of 16 lines with the given name, vitality and resilience.
 Strings record(const std::string& name, const std::string& vitality = "2+1",
                const std::string& resilience = "8") {
-    return {name, "", vitality, "3/+2", "4", resilience, "B", "zvíře", "12",
-            "5",  "7", "zlé",   "nic",  "20", "",         "kousnutí " + name};
+    return {name, "",  vitality, "3/+2", "4",   resilience, "B", "zvíře",
+            "12", "5", "7",      "zlé",  "nic", "20",       "",  "kousnutí " + name};
 }
 
 Strings records(std::initializer_list<std::string> names) {
@@ -45,13 +47,6 @@ Strings records(std::initializer_list<std::string> names) {
         auto r = record(name);
         out.insert(out.end(), r.begin(), r.end());
     }
-    return out;
-}
-
-QStringList uiLines(const Strings& lines) {
-    QStringList out;
-    for (const auto& line : lines)
-        out.append(ToUi(line));
     return out;
 }
 
@@ -115,8 +110,7 @@ void BrowserTest::listsOnlyVisibleRegularBestiaries() {
     velmar::FixedClock clock;
     VelmarForms forms(clock);
     TDR* dr = Forms().DR;
-    QCOMPARE(dr->CBS->items(),
-             QStringList({"Alfa.BST", "beta.bst", "jen-cteni.bst", "zlo.bst"}));
+    QCOMPARE(dr->CBS->items(), QStringList({"Alfa.BST", "beta.bst", "jen-cteni.bst", "zlo.bst"}));
     QCOMPARE(dr->CBS->text(), QString("Alfa.BST"));
     QCOMPARE(dr->CBS->selectedIndex(), -1);
 }
@@ -141,12 +135,12 @@ void BrowserTest::refreshLoadsTheFirstFile() {
     PickItem(dr->CBS, 1);
     QCOMPARE(dr->CB->items(), QStringList({"Elf"}));
     PickItem(dr->CB, 0);
-    QCOMPARE(dr->list->lines(), uiLines(record("Elf")));
+    QCOMPARE(dr->list->lines(), ToUiLines(record("Elf")));
     clock.setMilliseconds(7000);
     dr->FormCreate();
     QCOMPARE(dr->CBS->text(), QString("a.bst"));
     QCOMPARE(dr->CB->text(), QString("Orc"));
-    QCOMPARE(dr->list->lines(), uiLines(record("Elf")));
+    QCOMPARE(dr->list->lines(), ToUiLines(record("Elf")));
     QCOMPARE(dr->random().seed(), 7000u);
 }
 
@@ -201,7 +195,7 @@ void BrowserTest::typingIntoCreatureCombo() {
     QVERIFY(dr->list->lines().isEmpty());
     // Completing the exact name shows the card at once.
     TypeInto(dr->CB, QString::fromUtf8("rt"));
-    QCOMPARE(dr->list->lines(), uiLines(record(cp("Čert"))));
+    QCOMPARE(dr->list->lines(), ToUiLines(record(cp("Čert"))));
     QCOMPARE(dr->CB->selectedIndex(), 1);
 
     // Deleting the last letter and typing it again shows the card again.
@@ -209,7 +203,7 @@ void BrowserTest::typingIntoCreatureCombo() {
     PressKey(Qt::Key_Backspace);
     QVERIFY(dr->list->lines().isEmpty());
     TypeInto(dr->CB, "t");
-    QCOMPARE(dr->list->lines(), uiLines(record(cp("Čert"))));
+    QCOMPARE(dr->list->lines(), ToUiLines(record(cp("Čert"))));
 }
 
 void BrowserTest::twoCreaturesOfOneNameShowTheLater() {
@@ -223,7 +217,7 @@ void BrowserTest::twoCreaturesOfOneNameShowTheLater() {
     VelmarForms forms(clock);
     TDR* dr = Forms().DR;
     PickItem(dr->CB, 0);
-    QCOMPARE(dr->list->lines(), uiLines(second));
+    QCOMPARE(dr->list->lines(), ToUiLines(second));
     QCOMPARE(dr->CB->selectedIndex(), 1);
 }
 
@@ -239,7 +233,7 @@ void BrowserTest::choosingAnotherFileKeepsTheCard() {
     PickItem(dr->CBS, 1);
     QCOMPARE(dr->CB->text(), QString("Elf"));
     QCOMPARE(dr->CB->items(), QStringList({"Elf", "Gnom"}));
-    QCOMPARE(dr->list->lines(), uiLines(record("Orc")));
+    QCOMPARE(dr->list->lines(), ToUiLines(record("Orc")));
     QCOMPARE(dr->BrowserLines().size(), std::size_t(32));
 }
 
@@ -356,10 +350,14 @@ void BrowserTest::windowFrame() {
         QRect rect;
     };
     const Place places[] = {
-        {"b", QRect(16, 8, 569, 585)},   {"CB", QRect(424, 32, 153, 21)},
-        {"R", QRect(592, 8, 265, 265)},  {"druh", QRect(600, 40, 89, 225)},
-        {"GroupBox2", QRect(592, 272, 265, 321)}, {"p", QRect(8, 13, 249, 300)},
-        {"CBS", QRect(192, 24, 145, 21)}, {"list", QRect(144, 72, 417, 297)},
+        {"b", QRect(16, 8, 569, 585)},
+        {"CB", QRect(424, 32, 153, 21)},
+        {"R", QRect(592, 8, 265, 265)},
+        {"druh", QRect(600, 40, 89, 225)},
+        {"GroupBox2", QRect(592, 272, 265, 321)},
+        {"p", QRect(8, 13, 249, 300)},
+        {"CBS", QRect(192, 24, 145, 21)},
+        {"list", QRect(144, 72, 417, 297)},
     };
     auto check = [&] {
         for (const auto& place : places) {
@@ -397,8 +395,8 @@ void BrowserTest::menuCaptions() {
     QStringList items;
     for (QAction* a : dr->Soubor1->actions())
         items << a->text();
-    QCOMPARE(items, QStringList({QString::fromUtf8("Nový"), "Upravit", "Smazat",
-                                 "--------------", "Konec"}));
+    QCOMPARE(items, QStringList({QString::fromUtf8("Nový"), "Upravit", "Smazat", "--------------",
+                                 "Konec"}));
     QVERIFY(!dr->s->isEnabled());
     QVERIFY(dr->progr->menu() == nullptr);
     for (QAction* a : dr->Soubor1->actions())

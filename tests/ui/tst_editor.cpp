@@ -61,13 +61,6 @@ Strings concat(std::initializer_list<Strings> parts) {
     return out;
 }
 
-QStringList ui(const Strings& lines) {
-    QStringList out;
-    for (const auto& line : lines)
-        out.append(ToUi(line));
-    return out;
-}
-
 // The lines of a file as the editor writes them, each ended by CR LF.
 Strings fileLines(const QString& name) {
     const QByteArray bytes = ReadBytes(name);
@@ -501,7 +494,8 @@ void EditorTest::savesInNameOrder() {
         // The saved record stands whole at its place.
         const Strings lines = fileLines("a.bst");
         const auto at = static_cast<std::size_t>(step.names.indexOf(QString::fromUtf8(step.name)));
-        QCOMPARE(ui(Strings(lines.begin() + 16 * at, lines.begin() + 16 * at + 16)), ui(r));
+        QCOMPARE(ToUiLines(Strings(lines.begin() + 16 * at, lines.begin() + 16 * at + 16)),
+                 ToUiLines(r));
     }
     // Orc was overwritten where it stood, not added twice.
     QCOMPARE(fileLines("a.bst").size(), std::size_t(16 * 6));
