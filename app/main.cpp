@@ -1,3 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/Application.h"
 
-int main(int argc, char** argv) { return RunVelmar(argc, argv); }
+int main(int argc, char** argv) {
+    return RunVelmar(argc, argv);
+}

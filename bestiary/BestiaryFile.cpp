@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "bestiary/BestiaryFile.h"
 
 #include <algorithm>
@@ -40,24 +43,6 @@ bool IsLineBreakOrNul(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-std::size_t JoinedSize(const Lines& lines) {
-    return lines.byteCount() + 2 * lines.size();
-}
-
-// Copies lines first..last-1, each with its CR LF, to out, which has room
-// for them; returns the end of what was written.
-char* JoinInto(const Lines& lines, std::size_t first, std::size_t last, char* out) {
-    for (std::size_t i = first; i < last; ++i) {
-        const std::string_view line = lines[i];
-        if (!line.empty())
-            std::memcpy(out, line.data(), line.size());
-        out += line.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return out;
-}
-
 } // namespace
 
 Lines SplitLines(std::string_view text) {
@@ -72,8 +57,12 @@ Lines SplitLines(std::string_view text) {
 }
 
 Bytes JoinLines(const Lines& lines) {
-    Bytes text(JoinedSize(lines), '\0');
-    JoinInto(lines, 0, lines.size(), text.data());
+    Bytes text;
+    text.reserve(lines.savedSize());
+    lines.forEachSavedChunk([&text](std::string_view chunk) {
+        text.append(chunk);
+        return true;
+    });
     return text;
 }
 
@@ -258,41 +247,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Writes every line with its CR LF, gathered into chunks of about a mebibyte
-// so that a big file takes few writes; a line longer than a chunk is written
-// from where it lies.
 bool WriteLines(int fd, const Lines& lines) {
-    constexpr std::size_t ChunkSize = std::size_t{1} << 20;
-    const std::size_t total = JoinedSize(lines);
-    const std::size_t capacity = std::min(ChunkSize, total);
-    if (capacity == 0)
-        return true;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(capacity);
-    char* out = chunk.get();
-    const auto flush = [&] {
-        const std::size_t used = static_cast<std::size_t>(out - chunk.get());
-        out = chunk.get();
-        return WriteAll(fd, chunk.get(), used);
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const std::size_t room = capacity - static_cast<std::size_t>(out - chunk.get());
-        if (line.size() + 2 <= room) {
-            out = JoinInto(lines, i, i + 1, out);
-            continue;
-        }
-        if (!flush())
-            return false;
-        if (line.size() + 2 <= capacity) {
-            out = JoinInto(lines, i, i + 1, out);
-            continue;
-        }
-        if (!WriteAll(fd, line.data(), line.size()))
-            return false;
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return flush();
+    return lines.forEachSavedChunk(
+        [fd](std::string_view chunk) { return WriteAll(fd, chunk.data(), chunk.size()); });
 }
 
 bool SyncDirectory(const std::string& directory) {

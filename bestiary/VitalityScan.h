@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one scan of a vitality text, shared by the plain reader and the
 // editor's clamped reader; the sink decides what a digit does.

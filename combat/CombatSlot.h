@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One tracked instance of a creature in a fight: its lives, wound mark and
 // magic points as the texts its labels show, plus the values never shown.

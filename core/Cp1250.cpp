@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/Cp1250.h"
 
 #include <array>
@@ -7,6 +10,7 @@ namespace {
 
 // Unicode of the bytes 0x80..0xFF; below 0x80 the code page is ASCII. The five
 // undefined bytes map to the C1 control of the same number.
+// clang-format off
 constexpr std::array<char16_t, 128> HighHalf = {
     0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
     0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 0x88
@@ -25,6 +29,7 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // 0xF0
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // 0xF8
 };
+// clang-format on
 
 struct Reverse {
     // Unicode 0x0000..0x2FFF covers every character of the table.
@@ -56,7 +61,9 @@ std::u16string Cp1250Decode(std::string_view bytes) {
     return out;
 }
 
-bool Cp1250CanEncode(char16_t ch) { return ch < ReverseTable.known.size() && ReverseTable.known[ch]; }
+bool Cp1250CanEncode(char16_t ch) {
+    return ch < ReverseTable.known.size() && ReverseTable.known[ch];
+}
 
 std::optional<Bytes> Cp1250Encode(std::u16string_view text) {
     Bytes out;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/IntText.h"
 
 #include "core/Errors.h"
@@ -63,6 +66,8 @@ std::int32_t StrToInt(const Bytes& text) {
     throw ConvertError(text);
 }
 
-Bytes IntToStr(std::int64_t value) { return std::to_string(value); }
+Bytes IntToStr(std::int64_t value) {
+    return std::to_string(value);
+}
 
 } // namespace velmar

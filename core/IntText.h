@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Text to integer and back, the rule wherever a number is read from a label,
 // an edit or a file line.
@@ -18,7 +21,7 @@
 namespace velmar {
 
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
-std::int32_t StrToInt(const Bytes& text);   // throws ConvertError
+std::int32_t StrToInt(const Bytes& text); // throws ConvertError
 Bytes IntToStr(std::int64_t value);
 
 } // namespace velmar

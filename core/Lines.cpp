@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/Lines.h"
 
 #include <algorithm>
@@ -5,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -405,6 +409,49 @@ void PrintTo(const Lines& lines, std::ostream* out) {
         *out << '"';
     }
     *out << (lines.empty() ? "}" : " }");
+}
+
+bool Lines::forEachSavedChunk(const std::function<bool(std::string_view)>& write) const {
+    // Lines are gathered with their CR LF into chunks of about a mebibyte so
+    // that a big list takes few writes; a line longer than a chunk is handed
+    // over from where it lies.
+    constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+    const std::size_t capacity = std::min(ChunkSize, savedSize());
+    if (capacity == 0)
+        return true;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(capacity);
+    char* out = chunk.get();
+    const auto append = [&](std::string_view line) {
+        if (!line.empty())
+            std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    };
+    const auto flush = [&] {
+        const std::size_t used = static_cast<std::size_t>(out - chunk.get());
+        out = chunk.get();
+        return used == 0 || write(std::string_view(chunk.get(), used));
+    };
+    for (std::size_t i = 0; i < size(); ++i) {
+        const std::string_view line = (*this)[i];
+        const std::size_t room = capacity - static_cast<std::size_t>(out - chunk.get());
+        if (line.size() + 2 <= room) {
+            append(line);
+            continue;
+        }
+        if (!flush())
+            return false;
+        if (line.size() + 2 <= capacity) {
+            append(line);
+            continue;
+        }
+        if (!write(line))
+            return false;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return flush();
 }
 
 } // namespace velmar

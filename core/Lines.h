@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A list of text lines kept compactly: the bytes of all lines back to back in
 // one buffer and, per line, the 32-bit offset where it ends. A line costs its
@@ -30,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <iterator>
@@ -178,6 +182,14 @@ public:
     void splitInPlace(std::size_t size);
 
     std::vector<std::string> toVector() const;
+
+    // The list as a file holds it: every line followed by CR LF.
+    std::size_t savedSize() const noexcept { return byteCount() + 2 * size(); }
+    // Hands the saved text to write as a run of byte spans, in order, and
+    // stops as soon as write returns false; returns whether every span was
+    // taken. This is the one way the text of a list reaches a file:
+    //   Lines{"a", ""}.forEachSavedChunk(w);   // w sees "a\r\n\r\n", in pieces
+    bool forEachSavedChunk(const std::function<bool(std::string_view)>& write) const;
 
     friend bool operator==(const Lines& a, const Lines& b) noexcept;
     friend bool operator==(const Lines& a, const std::vector<std::string>& b) noexcept;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/SpinValue.h"
 
 #include "core/IntText.h"
@@ -30,7 +33,9 @@ std::int64_t SpinValue::clamp(std::int64_t value) const {
     return value;
 }
 
-bool SpinValue::setValue(std::int64_t value) { return setText(IntToStr(clamp(value))); }
+bool SpinValue::setValue(std::int64_t value) {
+    return setText(IntToStr(clamp(value)));
+}
 
 bool SpinValue::clampText() {
     auto v = TryStrToInt(m_text);

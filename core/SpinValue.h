@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The rules of a spin edit's number, without the widget: a text, a minimum
 // and a maximum.

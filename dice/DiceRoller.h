@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The dice roller without its window: the count, the die size, the range and
 // the result, kept as the texts the controls show.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers shared by the fuzz targets: a reader that turns the fuzzer's bytes
 // into structured choices, and the check that stops a run on a broken

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The code page 1250 codec.
 //
 // Every byte string must decode to one character per byte and encode back

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The creature editor's edits of its copy of a bestiary file.
 //
 // The input builds a starting list (empty, fresh, damaged, sorted records or

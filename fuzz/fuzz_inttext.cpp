@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text to integer and back.
 //
 // The whole input is read as a number text: TryStrToInt must agree with a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Splitting a bestiary text into lines and joining the lines again.
 //
 // The input is the raw content of a file. SplitLines must agree with a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing the vitality line.
 //
 // The whole input is read as a vitality text: ParseVitality must agree with a

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Velmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets, one source file fuzz/<target>.cpp each, and the logic
 # library each one exercises. Shared by the libFuzzer build (fuzz/) and the
 # corpus replay tests of the normal build (tests/fuzz/).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Takes the screenshots of the README and the user guide: starts the windows
 // in the current directory (a copy of the sample bestiaries), sets up each
 // scene as a user would (picks in the combo boxes, checks, typed amounts,

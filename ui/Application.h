@@ -1,2 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 int RunVelmar(int argc, char** argv);

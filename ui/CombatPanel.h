@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The combat panel inside the bestiary group b: the group box GB with the
 // four slot boxes g1..g4, and above each slot box the check box N1..N4 that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The dice roller in the upper right corner of the main window: the group box
 // R "Kostka" and the radio group druh lying over its left part.

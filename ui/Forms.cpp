@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/Forms.h"
 
 #include "ui/TAboutBox.h"
@@ -14,7 +17,9 @@
 
 // The pictures are compiled into the static window library, which Qt does
 // not register by itself.
-static void InitResources() { Q_INIT_RESOURCE(velmar); }
+static void InitResources() {
+    Q_INIT_RESOURCE(velmar);
+}
 
 namespace {
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The six windows, each created once at start-up and living until the end.
 // Handlers reach the other windows directly through these single instances,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The about box 'O programu "Velmar"' (layout AboutBox), shown by the main
 // window's "Program".

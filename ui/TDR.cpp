@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/TDR.h"
 
 #include "bestiary/BestiaryFile.h"
@@ -106,7 +109,8 @@ void TDR::buildMenu() {
         QAction* action = Soubor1->addAction(caption);
         action->setObjectName(name);
         if (handler)
-            connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connectGuarded(action, &QAction::triggered, this,
+                           [this, handler] { (this->*handler)(); });
         return action;
     };
     novy = add("novy", QString::fromUtf8("Nový"), &TDR::novyClick);
@@ -171,18 +175,15 @@ void TDR::setTabOrders() {
     QWidget::setTabOrder(m_dice->R, b);
     QWidget::setTabOrder(b, CB);
     QWidget::setTabOrder(CB, GroupBox2);
-    QWidget* inside[] = {list,
-                         m_combat->N[0],
-                         m_combat->N[1],
-                         m_combat->N[2],
-                         m_combat->N[3],
-                         m_combat->GB,
-                         CBS};
+    QWidget* inside[] = {
+        list, m_combat->N[0], m_combat->N[1], m_combat->N[2], m_combat->N[3], m_combat->GB, CBS};
     for (std::size_t i = 1; i < std::size(inside); ++i)
         QWidget::setTabOrder(inside[i - 1], inside[i]);
 }
 
-void TDR::setDefaultButton(QPushButton* button) { m_defaultButton->setButton(button); }
+void TDR::setDefaultButton(QPushButton* button) {
+    m_defaultButton->setButton(button);
+}
 
 void TDR::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -265,7 +266,9 @@ void TDR::CBChange() {
     m_combat->ResetSlots();
 }
 
-void TDR::novyClick() { Forms().Filenam->Open(); }
+void TDR::novyClick() {
+    Forms().Filenam->Open();
+}
 
 void TDR::UpravitClick() {
     if (F->isEmpty()) {
@@ -283,9 +286,13 @@ void TDR::SmazatClick() {
     Forms().Smaz->Open();
 }
 
-void TDR::KonecClick() { QApplication::quit(); }
+void TDR::KonecClick() {
+    QApplication::quit();
+}
 
-void TDR::progrClick() { Forms().AboutBox->Open(); }
+void TDR::progrClick() {
+    Forms().AboutBox->Open();
+}
 
 void TDR::closeEvent(QCloseEvent* event) {
     event->accept();

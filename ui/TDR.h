@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window "Velmar" (layout DR): the game master's working surface.
 //
@@ -100,8 +103,8 @@ private:
 
     velmar::RandomSource& m_random;
     velmar::Lines m_browserLines;
-    std::vector<std::string> m_fileNames;        // the items of CBS, as the file system has them
-    std::vector<velmar::Bytes> m_creatureNames;  // the items of CB
+    std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
+    std::vector<velmar::Bytes> m_creatureNames; // the items of CB
     QPixmap m_emblem;
     DefaultButton* m_defaultButton = nullptr;
     std::unique_ptr<CombatPanel> m_combat;

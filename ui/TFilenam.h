@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The new bestiary file dialog "Nový" (layout Filenam): creates a fresh
 // bestiary file in the working directory.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The delete bestiary file dialog "Smaz" (layout Smaz): deletes one bestiary
 // file of the working directory.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The creature editor "Úprava" (layout nova): adds, changes and deletes the
 // creatures of one bestiary file.

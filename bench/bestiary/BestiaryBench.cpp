@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading and saving a bestiary of 100,000 creatures made of the sample
 // creatures, each measured against the floor of the bare file operation on
 // the same bytes in the same run:

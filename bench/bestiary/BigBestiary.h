@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A big bestiary for the benchmarks, made of the sample creatures: their
 // records are used over and over, each copy under its own name "Tvor 000001",

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slowest roll the arrows reach, the single-value range 1000000..1000000,
 // from a clock value whose draw loop is unusually long, against plain serial
 // loops of the very same draws measured in the same run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the game master feels of the windows, each as a ratio to a floor
 // measured in the same run:
 //   start-up to the first painted main window, with the sample bestiaries,
@@ -283,8 +286,8 @@ int main(int argc, char** argv) {
                 reporter.time("BM_ChooseBigFile") / reporter.time("BM_LoadAndListFloor"), 3.0);
     PrintFigure("peak memory over baseline / file size", (peak - baseline) / double(g_bigSize),
                 3.0);
-    std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB)\n", g_bigSize / 1048576.0,
-                baseline / 1048576.0, peak / 1048576.0);
+    std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB)\n",
+                static_cast<double>(g_bigSize) / 1048576.0, baseline / 1048576.0, peak / 1048576.0);
     benchmark::Shutdown();
     return 0;
 }

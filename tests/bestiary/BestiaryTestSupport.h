@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers for tests that work on real files: a private temporary directory,
 // whole-file reads and writes, and running a piece of a test in a forked child.

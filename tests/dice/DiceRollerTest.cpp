@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dice roller's rules: the range from the count and the die size, the
 // count's limits, typed bounds, and the roll with a pinned clock.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block-wise seed stepping against the plain one-draw-at-a-time loop: the
 // same result, the same seed left behind, for every range and start seed.
 

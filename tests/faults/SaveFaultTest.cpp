@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Real saves of a bestiary, each in its own process, with writes, syncs,
 // closes and renames made to fail, or the process killed, at chosen points.
 // A save that reports an error must leave exactly the old file; a killed one

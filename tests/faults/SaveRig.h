@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs bestiary saves under injected faults, one save per process and several
 // processes at a time, and checks what each leaves on disk.

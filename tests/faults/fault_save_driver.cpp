@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves the lines of a content file into a bestiary file and nothing else, so
 // that the fault tests can run one save per process under the fault
 // injection library:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fault injection for the tests of file saving, loaded into the process under
 // test through LD_PRELOAD. It stands in for write, pwrite, writev, open,
 // openat, fsync, fdatasync, close, rename and renameat, and hands every call

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sample bestiaries that ship with the program keep the file format to
 // the byte: code page 1250, CR LF after every line, 16 lines a creature,
 // records in ascending byte order of their names, and values the editor and

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Velmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of an installed Velmar tree. Each check is one CTest test:
 #   check-install.sh tree     BUILD_DIR ROOT   installs BUILD_DIR into ROOT
 #   check-install.sh files    ROOT             the files are in their places

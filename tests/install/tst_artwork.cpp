@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The emblem picture and the icons, loaded from the program's resources the
 // way the windows load them.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's frame, menu and bestiary browser, driven through the real
 // widgets in a temporary working directory.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The combat panel on the main window: its controls, arming from the card,
 // damage, healing, magic points, the reset on a creature choice and the
 // clamping of typed amounts.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The control layer: codec, messages and the guard, default button and form,
 // combo box, spin edit, spin button, check box, radio group, label, memo and
 // image.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dice roller on the main window: its controls, the die and count
 // choices, hand-typed bounds with and without leaving the field, the roll
 // worked out from the generator's rule, and the empty range.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The creature editor, driven through its real widgets on real bestiary
 // files in a temporary working directory.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-file and delete-file dialogs, driven through their real widgets on
 // real files in a temporary working directory.
 

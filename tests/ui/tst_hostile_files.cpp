@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Damaged and hostile bestiary files taken through the real windows: the
 // browser, the combat panel and the editor show each file's content or its
 // error box, never hang or crash, keep their memory bounded and change no
@@ -122,7 +125,7 @@ QByteArray RandomLines(unsigned seed, qsizetype size) {
     QByteArray out;
     out.reserve(size + 2);
     while (out.size() < size) {
-        const unsigned r = gen();
+        const auto r = static_cast<unsigned>(gen());
         if (r % 100 < 12)
             out.append(Ends[(r >> 8) % 4]);
         else

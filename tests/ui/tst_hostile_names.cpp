@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile file names given to the new-file dialog, the delete dialog and the
 // editor's file choice, and strange names of files that are listed: nothing
 // is written or deleted outside the working directory, no bestiary is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The splash window and the about box, driven through their real widgets.
 
 #include "GuiTestSupport.h"

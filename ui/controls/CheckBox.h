@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A check box whose clickEvent() fires whenever its checked state changes,
 // by the user or by code, and never when it is set to the state it has:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one boundary between the logic's code page 1250 bytes and Qt's Unicode
 // text, and between native file names and Qt text.

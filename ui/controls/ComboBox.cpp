@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/controls/ComboBox.h"
 
 #include "ui/controls/Codec.h"

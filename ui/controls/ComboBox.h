@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An editable combo box whose text and items change only by the user or by
 // the calls below, with one change signal for the user's actions.

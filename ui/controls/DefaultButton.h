@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A window's default button: Enter clicks it unless the focused control
 // takes Enter itself, and the focus stays where it is.

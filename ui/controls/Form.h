@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The base of the program's secondary windows: a top-level window of a fixed
 // client size, centred on the screen when it is first shown.

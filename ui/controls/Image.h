@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A picture box. Center draws the picture at its own size in the middle of
 // the box and crops what does not fit; TopLeft draws it from the box's top

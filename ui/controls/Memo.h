@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The read-only multi-line box that shows a card: one line to a row, lines
 // never wrapped, a horizontal scroll bar and no vertical one. With a row

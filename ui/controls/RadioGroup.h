@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A captioned group of radio buttons in one column, spread evenly over the
 // group's height, with at most one item selected.

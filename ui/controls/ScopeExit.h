@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs its function when the scope is left, by return or by exception. The
 // windows use it to show a logic record in their controls also after a call

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An up/down arrow pair without text: the upper half over the lower half,
 // each a small black triangle on a transparent background.
