@@ -9,6 +9,8 @@
 #   check-install.sh metainfo ROOT             the AppStream file is valid
 #   check-install.sh starts   ROOT             the menu entry starts the program
 #                                              in the user's bestiary folder
+#   check-install.sh message  ROOT             the launcher's message window
+#                                              stays up until it is closed
 #   check-install.sh package  SOURCE OUT       builds the package as the
 #                                              package preset does, in OUT
 #   check-install.sh deb      OUT              its contents and Depends
@@ -152,6 +154,18 @@ metainfo)
     ;;
 starts)
     start_from_menu "$1" "$PREFIX"
+    ;;
+message)
+    helper=$1/$LIBEXECDIR/velmar/velmar-message
+    status=0
+    "$helper" >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "velmar-message without a text ended with status $status"
+    QT_QPA_PLATFORM=offscreen "$helper" "Zkouška" &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || status=$?; fail "the message window closed by itself (status $status)"; }
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
     ;;
 package)
     source=$1 out=$2
