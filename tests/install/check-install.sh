@@ -218,7 +218,7 @@ lintian)
         echo "lintian is not installed (scripts/install-deps test installs it)"
         exit $skipped
     fi
-    report=$("$LINTIAN" --pedantic --info "$deb" 2>&1) || true
+    report=$("$LINTIAN" --pedantic --display-info --info "$deb" 2>&1) || true
     echo "$report"
     if echo "$report" | grep -q '^[EW]: '; then
         fail "lintian reports errors or warnings"
