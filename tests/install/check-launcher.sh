@@ -130,6 +130,13 @@ blocked)
     [ "$(cat "$HOME/Velmar")" = "not a folder" ] || fail "the file in the way was changed"
     [ "$(ls -A "$HOME")" = Velmar ] || fail "something was left in the home folder: $(ls -A "$HOME")"
     ;;
+no-samples)
+    # A copy that fails leaves no folder behind, so the next start copies again.
+    rm "$samples"/*.bst
+    start
+    refused "$HOME/Velmar"
+    [ -z "$(ls -A "$HOME")" ] || fail "a failed copy left $(ls -A "$HOME")"
+    ;;
 no-home)
     # A home folder that does not exist.
     export HOME="$t/gone"
