@@ -4,6 +4,8 @@
 #include "ui/CombatPanel.h"
 
 #include "ui/TDR.h"
+
+#include "bestiary/CreatureRecord.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
@@ -189,8 +191,10 @@ void CombatPanel::NClick(int index) {
     // Lines past the end of the card read as empty, which the vitality scan
     // refuses.
     const QStringList card = m_window.list->lines();
-    const Bytes vitality = FromUiOrThrow(card.value(2));
-    const Bytes resilience = FromUiOrThrow(card.value(5));
+    const Bytes vitality =
+        FromUiOrThrow(card.value(static_cast<int>(Index(CreatureLine::Vitality))));
+    const Bytes resilience =
+        FromUiOrThrow(card.value(static_cast<int>(Index(CreatureLine::Resilience))));
     ArmSlot(slot, vitality, resilience, m_random);
 }
 

@@ -23,6 +23,7 @@
 // than 0, 1 or a multiple of 16), and never writes a file's copy when the
 // save or deletion was refused with a message.
 
+#include "bestiary/CreatureRecord.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
 
@@ -125,8 +126,8 @@ private:
     // What leaving a spin edit does: an out-of-range number is clamped.
     void clampSpinEdits();
     velmar::Lines recordFromFields() const;
-    // Line index of EditorLines, or ListIndexError(index).
-    std::string_view editorLine(std::size_t index) const;
+    // The edit that holds a free-text line of the record.
+    QLineEdit* textEdit(velmar::CreatureLine line) const;
 
     std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
     std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first
