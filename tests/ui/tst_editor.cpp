@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
 #include "core/Errors.h"
 #include "core/RandomSource.h"
@@ -84,7 +85,7 @@ Strings fileLines(const QString& name) {
 QStringList nameLines(const QString& name) {
     const Strings lines = fileLines(name);
     QStringList out;
-    for (std::size_t i = 0; i < lines.size(); i += 16)
+    for (std::size_t i = 0; i < lines.size(); i += velmar::CreatureRecordLines)
         out.append(ToUi(lines[i]));
     return out;
 }
@@ -497,7 +498,8 @@ void EditorTest::savesInNameOrder() {
         // The saved record stands whole at its place.
         const Strings lines = fileLines("a.bst");
         const auto at = static_cast<std::size_t>(step.names.indexOf(QString::fromUtf8(step.name)));
-        QCOMPARE(ToUiLines(Strings(lines.begin() + 16 * at, lines.begin() + 16 * at + 16)),
+        QCOMPARE(ToUiLines(Strings(lines.begin() + velmar::RecordStart(at),
+                                   lines.begin() + velmar::RecordStart(at + 1))),
                  ToUiLines(r));
     }
     // Orc was overwritten where it stood, not added twice.
@@ -545,7 +547,7 @@ void EditorTest::creatureNamedBySpaceIsNotFresh() {
     QVERIFY(ed);
     retype(ed->nazev, "Orc");
     click(ed->pouz);
-    Strings orc(16);
+    Strings orc(velmar::CreatureRecordLines);
     orc[0] = "Orc";
     orc[2] = "1+0";
     orc[5] = "1";
@@ -779,7 +781,7 @@ void EditorTest::spinTextsThatAreNotNumbers() {
     click(ed->pouz);
     QVERIFY(sink.errors.isEmpty());
     const Strings lines = fileLines("a.bst");
-    QCOMPARE(lines.size(), std::size_t(16));
+    QCOMPARE(lines.size(), velmar::CreatureRecordLines);
     QCOMPARE(QString::fromStdString(lines[2]), QString("1-7"));
     QCOMPARE(QString::fromStdString(lines[5]), QString("0"));
 }

@@ -8,6 +8,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
 
 #include "core/RandomSource.h"
@@ -182,17 +183,17 @@ Reference ReferenceOf(const QByteArray& bytes) {
     ref.lineCount = Occurrences(text, "\r") + Occurrences(text, "\n") - Occurrences(text, "\r\n");
     if (!text.empty() && text.back() != '\r' && text.back() != '\n')
         ++ref.lineCount;
-    ref.recordCount = ref.lineCount / 16;
+    ref.recordCount = ref.lineCount / velmar::CreatureRecordLines;
 
     // The last whole record of each of the first names; the names are
     // reserved in place, so that the keys looking into them stay valid.
     ref.firstNames.reserve(PickedCreatures);
     std::unordered_map<std::string_view, std::size_t> lastOfName;
     ForEachLine(bytes, [&](std::size_t i, std::string_view line) {
-        const std::size_t k = i / 16;
+        const std::size_t k = i / velmar::CreatureRecordLines;
         if (k >= ref.recordCount)
             return false;
-        if (i % 16 != 0)
+        if (i % velmar::CreatureRecordLines != 0)
             return true;
         if (ref.firstNames.size() < PickedCreatures) {
             ref.firstNames.emplace_back(line);
@@ -208,11 +209,11 @@ Reference ReferenceOf(const QByteArray& bytes) {
     }
     auto wanted = ref.records.begin();
     ForEachLine(bytes, [&](std::size_t i, std::string_view line) {
-        while (wanted != ref.records.end() && wanted->first < i / 16)
+        while (wanted != ref.records.end() && wanted->first < i / velmar::CreatureRecordLines)
             ++wanted;
         if (wanted == ref.records.end())
             return false;
-        if (wanted->first == i / 16)
+        if (wanted->first == i / velmar::CreatureRecordLines)
             wanted->second.emplace_back(line);
         return true;
     });
@@ -716,7 +717,7 @@ void HostileFilesTest::browse(const QString& name, const Reference& ref, Expect 
             QCOMPARE(dr->list->lines(), cardBefore);
             continue;
         }
-        QVERIFY2(dr->list->lines() == Ui(ref.record(i), 0, 16),
+        QVERIFY2(dr->list->lines() == Ui(ref.record(i), 0, velmar::CreatureRecordLines),
                  qPrintable(QStringLiteral("creature %1 is not shown").arg(i)));
         QVERIFY2(sink.errors.isEmpty(), qPrintable(Recorded(sink)));
 
@@ -885,7 +886,7 @@ void HostileFilesTest::unreadableCardLines() {
     TDR* dr = Forms().DR;
 
     PickItem(dr->CB, 0);
-    QCOMPARE(dr->list->lines(), Ui(creature, 0, 16));
+    QCOMPARE(dr->list->lines(), Ui(creature, 0, velmar::CreatureRecordLines));
     CheckBox* n1 = dr->combat().N[0];
     ClickBox(n1);
     QVERIFY(n1->isChecked());
@@ -949,7 +950,7 @@ void HostileFilesTest::damagedFileIsNeverWritten() {
     Tnova* ed = Forms().nova;
     QVERIFY(ShowActive(ed));
     QVERIFY2(sink.errors.isEmpty() && sink.messages.isEmpty(), qPrintable(Recorded(sink)));
-    QCOMPARE(ed->bytost->count(), lineCount / 16 + 1);
+    QCOMPARE(ed->bytost->count(), lineCount / velmar::CreatureRecordLines + 1);
 
     if (action == "Smazat") {
         PickItem(ed->bytost, 1);
