@@ -67,7 +67,7 @@ QString Named(const char* stem, int index) {
 } // namespace
 
 CombatPanel::CombatPanel(TDR& window, QGroupBox* b, RandomSource& random)
-    : QObject(&window), m_window(window), m_random(random) {
+    : m_window(window), m_random(random) {
     GB = new QGroupBox(b);
     GB->setObjectName("GB");
     GB->setGeometry(8, 368, 553, 209);

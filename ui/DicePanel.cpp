@@ -42,8 +42,7 @@ void SetIfDifferent(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
-DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
-    : QObject(&window), m_random(random) {
+DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_random(random) {
     R = new QGroupBox(QStringLiteral("Kostka"), client);
     R->setObjectName("R");
     R->setGeometry(592, 8, 265, 265);

@@ -28,8 +28,6 @@
 
 using namespace velmar;
 
-bool CloseAfterSave = false;
-
 namespace {
 
 constexpr int ClientWidth = 465;

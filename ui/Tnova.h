@@ -38,11 +38,6 @@ class QLineEdit;
 class QPushButton;
 class SpinEdit;
 
-// Set by "OK" before it saves and cleared when a save is refused for an empty
-// name; "OK" closes the editor only when it is still set afterwards. One flag
-// for the whole program.
-extern bool CloseAfterSave;
-
 class Tnova : public Form {
     Q_OBJECT
 
@@ -67,6 +62,10 @@ public:
     velmar::Lines EditorLines;
     // When set, a reload leaves the file combo as it is.
     bool KeepFileChoice = false;
+    // Set by "OK" before it saves and cleared when a save is refused for an
+    // empty name; "OK" closes the editor only when it is still set
+    // afterwards. The editor exists once, so this is the program's one flag.
+    bool CloseAfterSave = false;
 
     // Controls, named as the handlers name them.
     Label* Label15 = nullptr;

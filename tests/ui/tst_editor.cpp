@@ -578,11 +578,11 @@ void EditorTest::emptyNameIsRefused() {
     QVERIFY(ed);
     const QByteArray before = ReadBytes("a.bst");
     retype(ed->uc, "10/+3");
-    CloseAfterSave = true;
+    ed->CloseAfterSave = true;
     click(buttonNamed(ed, button));
     QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
     QVERIFY(sink.errors.isEmpty());
-    QVERIFY(!CloseAfterSave);
+    QVERIFY(!ed->CloseAfterSave);
     QCOMPARE(ReadBytes("a.bst"), before);
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     QVERIFY(ed->isVisible());
@@ -616,7 +616,7 @@ void EditorTest::unknownFileName() {
     retype(ed->CBS, "z.bst");
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     retype(ed->nazev, "Goblin");
-    CloseAfterSave = false;
+    ed->CloseAfterSave = false;
     click(buttonNamed(ed, button));
     QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
     QVERIFY(sink.errors.isEmpty());
