@@ -26,17 +26,8 @@ void RecordingSink::clear() {
     errors.clear();
 }
 
-TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath()) {
-    if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
-        QTest::qFail("cannot create or enter a temporary directory", __FILE__, __LINE__);
-}
-
-TempWorkDir::~TempWorkDir() {
-    QDir::setCurrent(m_previous);
-}
-
-std::string TempWorkDir::nativePath() const {
-    return QFile::encodeName(m_dir.path()).toStdString();
+QString TempWorkDir::path() const {
+    return QFile::decodeName(QByteArray::fromStdString(m_dir.path()));
 }
 
 void WriteBytes(const QString& name, const QByteArray& bytes) {

@@ -12,13 +12,13 @@
 //   auto* cb = Find<ComboBox>(&window, "CB");  QVERIFY(cb);
 //   PickItem(cb, 1);               // one changed(), text == item 1
 
+#include "tests/support/TestSupport.h"
 #include "ui/controls/MessageSink.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -46,22 +46,21 @@ private:
     MessageSink* m_previous;
 };
 
+// The shared temporary working directory, with its paths as Qt names them.
 class TempWorkDir {
 public:
-    TempWorkDir();
-    ~TempWorkDir();
+    TempWorkDir() = default;
     TempWorkDir(const TempWorkDir&) = delete;
     TempWorkDir& operator=(const TempWorkDir&) = delete;
 
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
+    bool isValid() const { return true; } // construction throws otherwise
+    QString path() const;
     // The absolute path as the file system has it.
-    std::string nativePath() const;
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    std::string nativePath() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return path() + QLatin1Char('/') + name; }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previous;
+    velmar::test::WorkingDir m_dir;
 };
 
 // Relative names are taken in the current directory. Failures fail the test.
