@@ -49,25 +49,26 @@ std::string native(const QString& path) {
 // regular file or the target of a link. Two equal snapshots mean nothing was
 // created, deleted or changed.
 QStringList Snapshot(const QString& root) {
+    using velmar::test::TreeEntry;
     QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        struct stat st {};
-        if (::lstat(native(path).c_str(), &st) != 0) {
+    for (const auto& [path, e] : velmar::test::ScanTree(native(root))) {
+        const QString rel = QFile::decodeName(QByteArray::fromStdString(path));
+        switch (e.kind) {
+        case TreeEntry::Kind::Unreadable:
             out.append(rel + " ?");
-        } else if (S_ISLNK(st.st_mode)) {
-            out.append(rel + " -> " + QFile::symLinkTarget(path));
-        } else if (S_ISREG(st.st_mode)) {
-            QFile file(path);
-            out.append(
-                rel + " = " +
-                QString::fromLatin1(
-                    (file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable").toHex()));
-        } else {
-            out.append(rel + (S_ISDIR(st.st_mode) ? " dir" : " special"));
+            break;
+        case TreeEntry::Kind::Link:
+            out.append(rel + " -> " + QFile::decodeName(QByteArray::fromStdString(e.content)));
+            break;
+        case TreeEntry::Kind::File:
+            out.append(rel + " = " +
+                       QString::fromLatin1(QByteArray::fromStdString(e.content).toHex()));
+            break;
+        case TreeEntry::Kind::Directory:
+            out.append(rel + " dir");
+            break;
+        default:
+            out.append(rel + " special");
         }
     }
     out.sort();
