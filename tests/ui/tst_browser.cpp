@@ -37,11 +37,16 @@ std::string cp(const char* utf8) {
     return FromUi(QString::fromUtf8(utf8)).value();
 }
 
-// A record of 16 lines with the given name, vitality and resilience.
+// A record with the given name, vitality and resilience; its Czech texts
+// are code page 1250 bytes, as in a real file.
 Strings record(const std::string& name, const std::string& vitality = "2+1",
                const std::string& resilience = "8") {
-    return {name, "",  vitality, "3/+2", "4",   resilience, "B", "zvíře",
-            "12", "5", "7",      "zlé",  "nic", "20",       "",  "kousnutí " + name};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2", "4", "B", cp("zvíře"), "12", "5", "7", cp("zlé"), "nic", "20",
+                cp("kousnutí ") + name})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings records(std::initializer_list<std::string> names) {

@@ -44,16 +44,14 @@ const char* const HealDeadText = "Mrtvého už nevskřísíš, nechť je mu zem�
 // A record of 16 lines with the given name, vitality and resilience.
 std::vector<std::string> Creature(const std::string& name, const std::string& vitality,
                                   const std::string& resilience) {
-    return {name, "",  vitality, "10", "8",   resilience, "B", "zvire",
-            "12", "5", "3",      "1",  "nic", "7",        "",  "kousnuti"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"10", "8", "B", "zvire", "12", "5", "3", "1", "nic", "7", "kousnuti"})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
-std::vector<std::string> Joined(const std::vector<std::vector<std::string>>& records) {
-    std::vector<std::string> lines;
-    for (const auto& r : records)
-        lines.insert(lines.end(), r.begin(), r.end());
-    return lines;
-}
+using velmar::test::Joined;
 
 // The lives an arming rolls, worked out from the generator's own rule: one
 // eight-sided die per dice count plus the bonus, again while below 1.

@@ -44,9 +44,12 @@ std::string cp(const char* utf8) {
 // A record of 16 lines whose every field tells which creature it belongs to.
 Strings record(const std::string& name, const std::string& vitality = "2+1",
                const std::string& resilience = "8") {
-    return {
-        name, "",  vitality, "3/+2 " + name, "4 " + name, resilience, "B", cp("zvíře"),
-        "12", "5", "7",      cp("zlé"),      "nic",       "20",       "",  cp("kousnutí ") + name};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2 " + name, "4 " + name, "B", cp("zvíře"), "12", "5", "7", cp("zlé"), "nic",
+                "20", cp("kousnutí ") + name})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings records(std::initializer_list<std::string> names) {

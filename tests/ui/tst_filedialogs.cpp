@@ -37,8 +37,11 @@ using Strings = std::vector<std::string>;
 const QByteArray FreshFile("\x20\x0D\x0A", 3);
 
 Strings record(const std::string& name) {
-    return {name, "",  "2+1", "3/+2", "4",   "8",  "B", "zv",
-            "12", "5", "7",   "zl",   "nic", "20", "",  "x"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2", "4", "B", "zv", "12", "5", "7", "zl", "nic", "20", "x"})
+        .vitality("2+1")
+        .resilience("8")
+        .strings();
 }
 
 std::string native(const QString& path) {

@@ -82,8 +82,12 @@ constexpr qint64 MemoryKillLimit = 2 * GiB;
 
 Strings Creature(const std::string& name, const std::string& vitality = "2+1",
                  const std::string& resilience = "8", const std::string& field = "pole") {
-    return {name, "",  vitality, "10 " + field, "8",   resilience, "B", field,
-            "12", "5", "3",      "1",           "nic", "7",        "",  "kousnuti " + field};
+    return velmar::test::RecordBuilder(name)
+        .texts(
+            {"10 " + field, "8", "B", field, "12", "5", "3", "1", "nic", "7", "kousnuti " + field})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings Join(std::initializer_list<Strings> records) {

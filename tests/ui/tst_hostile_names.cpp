@@ -45,8 +45,11 @@ using Strings = std::vector<std::string>;
 const QByteArray FreshFile("\x20\x0D\x0A", 3);
 
 Strings Creature(const std::string& name) {
-    return {name, "",  "2+1", "10", "8",   "8", "B", "zvire",
-            "12", "5", "3",   "1",  "nic", "7", "",  "kousnuti"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"10", "8", "B", "zvire", "12", "5", "3", "1", "nic", "7", "kousnuti"})
+        .vitality("2+1")
+        .resilience("8")
+        .strings();
 }
 
 // The record the editor saves from a name alone: the reset fields.
