@@ -70,6 +70,8 @@ private slots:
     void listsOnlyVisibleRegularBestiaries();
     void refreshLoadsTheFirstFile();
     void freshFileChosenAndRefreshed();
+    void loadingRecordsEnablesTheCreatureChoice_data();
+    void loadingRecordsEnablesTheCreatureChoice();
     void fileOf33LinesListsTwoCreatures();
     void typingIntoCreatureCombo();
     void twoCreaturesOfOneNameShowTheLater();
@@ -171,6 +173,37 @@ void BrowserTest::freshFileChosenAndRefreshed() {
     QCOMPARE(dr->CB->text(), QString(" "));
     QCOMPARE(dr->CB->count(), 0);
     QVERIFY(!dr->CB->isEnabled());
+}
+
+void BrowserTest::loadingRecordsEnablesTheCreatureChoice_data() {
+    QTest::addColumn<bool>("byRefresh");
+    QTest::newRow("file choice") << false;
+    QTest::newRow("refresh") << true;
+}
+
+// A first file without records leaves CB disabled; loading one with records
+// enables it again, whether the user picks the file or a refresh loads it.
+void BrowserTest::loadingRecordsEnablesTheCreatureChoice() {
+    QFETCH(bool, byRefresh);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBytes("a.bst", " \r\n");
+    WriteBestiary("b.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    TDR* dr = Forms().DR;
+    QCOMPARE(dr->CBS->text(), QString("a.bst"));
+    QVERIFY(!dr->CB->isEnabled());
+    if (byRefresh) {
+        WriteBestiary("a.bst", records({"Elf"}));
+        dr->FormCreate();
+        QCOMPARE(dr->CB->items(), QStringList({"Elf"}));
+    } else {
+        PickItem(dr->CBS, 1);
+        QCOMPARE(dr->CB->items(), QStringList({"Orc"}));
+    }
+    QVERIFY(dr->CB->isEnabled());
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
 }
 
 void BrowserTest::fileOf33LinesListsTwoCreatures() {

@@ -208,6 +208,9 @@ private slots:
     void emptyNameIsRefused();
     void unknownFileName_data();
     void unknownFileName();
+    void fileIsCheckedBeforeName_data();
+    void fileIsCheckedBeforeName();
+    void fileChoiceResetsTheFields();
 
     void choosingACreatureShowsClampedValues_data();
     void choosingACreatureShowsClampedValues();
@@ -592,6 +595,61 @@ void EditorTest::emptyNameIsRefused() {
     QCOMPARE(ed->uc->text(), QString("10/+3"));
     // The main window was not refreshed.
     QCOMPARE(Forms().DR->CBS->text(), QString("b.bst"));
+}
+
+void EditorTest::fileIsCheckedBeforeName_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("pouz") << "pouz";
+    QTest::newRow("OK") << "OK";
+}
+
+// With an unknown file and an empty name both wrong, the file is reported
+// and the close flag is left as it was.
+void EditorTest::fileIsCheckedBeforeName() {
+    QFETCH(QString, button);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->CBS, "z.bst");
+    retype(ed->nazev, "");
+    QVERIFY(ed->nazev->text().isEmpty());
+    ed->CloseAfterSave = false;
+    click(buttonNamed(ed, button));
+    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(sink.errors.isEmpty());
+    // "OK" set the flag before its save, which then left it alone.
+    QCOMPARE(ed->CloseAfterSave, button == "OK");
+    QCOMPARE(ReadBytes("a.bst"), BestiaryBytes(records({"Orc"})));
+}
+
+void EditorTest::fileChoiceResetsTheFields() {
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Orc"), "2", "1", "8"));
+    PickItem(ed->CBS, 1);
+    QCOMPARE(ed->CBS->text(), QString("b.bst"));
+    QCOMPARE(ed->bytost->items(), creatureItems({"Elf"}));
+    QCOMPARE(fieldTexts(ed), resetTexts());
+    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+
+    // Typed changes go the same way once a typed file name matches.
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Elf"), "2", "1", "8"));
+    retype(ed->CBS, "a.bs");
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Elf"), "2", "1", "8"));
+    TypeInto(ed->CBS, "t");
+    QCOMPARE(fieldTexts(ed), resetTexts());
 }
 
 void EditorTest::unknownFileName_data() {
