@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "ui/Forms.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/SpinEdit.h"
@@ -110,3 +111,23 @@ QStringList ToUiLines(const std::vector<std::string>& lines) {
         out.append(ToUi(line));
     return out;
 }
+
+namespace velmar::test {
+
+Program::Program(std::uint32_t clockMilliseconds) : clock(clockMilliseconds) {}
+
+Program::~Program() = default;
+
+void Program::start() {
+    forms = std::make_unique<VelmarForms>(clock);
+}
+
+TDR* Program::dr() const {
+    return Forms().DR;
+}
+
+Tnova* Program::nova() const {
+    return Forms().nova;
+}
+
+} // namespace velmar::test

@@ -185,13 +185,11 @@ void BrowserTest::loadingRecordsEnablesTheCreatureChoice_data() {
 // enables it again, whether the user picks the file or a refresh loads it.
 void BrowserTest::loadingRecordsEnablesTheCreatureChoice() {
     QFETCH(bool, byRefresh);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBytes("a.bst", " \r\n");
     WriteBestiary("b.bst", records({"Orc"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
-    TDR* dr = Forms().DR;
+    p.start();
+    TDR* dr = p.dr();
     QCOMPARE(dr->CBS->text(), QString("a.bst"));
     QVERIFY(!dr->CB->isEnabled());
     if (byRefresh) {
@@ -203,7 +201,7 @@ void BrowserTest::loadingRecordsEnablesTheCreatureChoice() {
         QCOMPARE(dr->CB->items(), QStringList({"Orc"}));
     }
     QVERIFY(dr->CB->isEnabled());
-    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QVERIFY2(p.quiet(), qPrintable(p.recorded()));
 }
 
 void BrowserTest::fileOf33LinesListsTwoCreatures() {

@@ -573,12 +573,10 @@ void EditorTest::emptyNameIsRefused_data() {
 
 void EditorTest::emptyNameIsRefused() {
     QFETCH(QString, button);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
     WriteBestiary("b.bst", records({"Elf"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     PickItem(Forms().DR->CBS, 1);
     Tnova* ed = openEditor();
     QVERIFY(ed);
@@ -586,8 +584,8 @@ void EditorTest::emptyNameIsRefused() {
     retype(ed->uc, "10/+3");
     ed->CloseAfterSave = true;
     click(buttonNamed(ed, button));
-    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
-    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
+    QVERIFY(p.sink.errors.isEmpty());
     QVERIFY(!ed->CloseAfterSave);
     QCOMPARE(ReadBytes("a.bst"), before);
     QCOMPARE(ed->EditorLines, records({"Orc"}));
@@ -607,11 +605,9 @@ void EditorTest::fileIsCheckedBeforeName_data() {
 // and the close flag is left as it was.
 void EditorTest::fileIsCheckedBeforeName() {
     QFETCH(QString, button);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     Tnova* ed = openEditor();
     QVERIFY(ed);
     retype(ed->CBS, "z.bst");
@@ -619,20 +615,18 @@ void EditorTest::fileIsCheckedBeforeName() {
     QVERIFY(ed->nazev->text().isEmpty());
     ed->CloseAfterSave = false;
     click(buttonNamed(ed, button));
-    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
-    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(p.sink.errors.isEmpty());
     // "OK" set the flag before its save, which then left it alone.
     QCOMPARE(ed->CloseAfterSave, button == "OK");
     QCOMPARE(ReadBytes("a.bst"), BestiaryBytes(records({"Orc"})));
 }
 
 void EditorTest::fileChoiceResetsTheFields() {
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
     WriteBestiary("b.bst", records({"Elf"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     Tnova* ed = openEditor();
     QVERIFY(ed);
     PickItem(ed->bytost, 1);
@@ -641,7 +635,7 @@ void EditorTest::fileChoiceResetsTheFields() {
     QCOMPARE(ed->CBS->text(), QString("b.bst"));
     QCOMPARE(ed->bytost->items(), creatureItems({"Elf"}));
     QCOMPARE(fieldTexts(ed), resetTexts());
-    QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
+    QVERIFY(p.sink.messages.isEmpty() && p.sink.errors.isEmpty());
 
     // Typed changes go the same way once a typed file name matches.
     PickItem(ed->bytost, 1);
@@ -662,12 +656,10 @@ void EditorTest::unknownFileName_data() {
 void EditorTest::unknownFileName() {
     QFETCH(QString, button);
     QFETCH(bool, closes);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
     WriteBestiary("b.bst", records({"Elf"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     PickItem(Forms().DR->CBS, 1);
     Tnova* ed = openEditor();
     QVERIFY(ed);
@@ -679,8 +671,8 @@ void EditorTest::unknownFileName() {
     retype(ed->nazev, "Goblin");
     ed->CloseAfterSave = false;
     click(buttonNamed(ed, button));
-    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
-    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(p.sink.errors.isEmpty());
     QCOMPARE(ReadBytes("z.bst"), before);
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     QCOMPARE(ed->isVisible(), !closes);

@@ -82,22 +82,14 @@ QStringList Snapshot(const QString& root) {
 // six windows, created in that order. The working directory "prace" lies in
 // a temporary directory of its own, so that a path leading out of it lands
 // where a snapshot sees it.
-struct Program {
-    TempWorkDir top;
-    RecordingSink sink;
-    velmar::FixedClock clock{4321};
-    std::unique_ptr<VelmarForms> forms;
-
-    Program() {
+struct Program : velmar::test::Program {
+    Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot enter the working directory", __FILE__, __LINE__);
     }
-    QString outside() const { return top.path(); }
-    void start() { forms = std::make_unique<VelmarForms>(clock); }
-    TDR* dr() const { return Forms().DR; }
+    QString outside() const { return dir.path(); }
     TFilenam* filenam() const { return Forms().Filenam; }
     TSmaz* smaz() const { return Forms().Smaz; }
-    bool quiet() const { return sink.messages.isEmpty() && sink.errors.isEmpty(); }
 };
 
 // Opens the new-file dialog from the menu and types the name into Fn.

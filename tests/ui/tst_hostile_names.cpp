@@ -129,27 +129,12 @@ QString FileEntry(const QByteArray& bytes) {
 // directory "prace" and beside it "venku", a directory the program must
 // never touch; a path leading out of the working directory lands in one of
 // them, where the snapshot sees it.
-struct Program {
-    TempWorkDir top;
-    RecordingSink sink;
-    velmar::FixedClock clock{4321};
-    std::unique_ptr<VelmarForms> forms;
-
-    Program() {
+struct Program : velmar::test::Program {
+    Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("venku") || !QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot make the directories", __FILE__, __LINE__);
     }
-    ~Program() {
-        forms.reset();
-        velmar::test::RemoveContents(top.nativePath());
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    void start() { forms = std::make_unique<VelmarForms>(clock); }
-    QMap<QString, QString> snapshot() const { return Collect(top.nativePath()); }
-    TDR* dr() const { return Forms().DR; }
-    QString recorded() const { return (sink.messages + sink.errors).join(" | "); }
+    QMap<QString, QString> snapshot() const { return Collect(dir.nativePath()); }
 };
 
 // The working directory of the hostile-name rows and what lies around it.
@@ -294,7 +279,7 @@ void HostileNamesTest::typedNames() {
         return;
     p.start();
     if (typed.startsWith('@'))
-        typed = p.top.path() + typed.mid(1);
+        typed = p.dir.path() + typed.mid(1);
     QVERIFY2(p.sink.messages.isEmpty() && p.sink.errors.isEmpty(), qPrintable(p.recorded()));
     const QMap<QString, QString> before = p.snapshot();
 
