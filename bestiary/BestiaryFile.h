@@ -37,6 +37,7 @@
 // ListCreatureNames gives the name line of every whole 16-line record:
 //   ListCreatureNames(33 lines) == {line 0, line 16}
 
+#include "bestiary/CreatureRecord.h"
 #include "core/Bytes.h"
 #include "core/Errors.h"
 
@@ -48,7 +49,6 @@
 
 namespace velmar {
 
-inline constexpr std::size_t CreatureRecordLines = 16;
 inline constexpr std::int64_t MaxBestiaryFileSize = std::int64_t{64} * 1024 * 1024;
 
 // A line that would break the file's line structure if it were written.

@@ -12,14 +12,15 @@
 // number from lower..upper, every value equally likely (draws below the lower
 // bound are thrown away), not a sum of separate dice:
 //   DiceRoller d;              // "1", "k2", range 1..2, result "0"
-//   d.druhClick(2);            // "1", "k6", range 1..6
-//   d.up(); d.up();            // "3", "k6", range 3..18
-//   d.Button1Click(random);    // result() is one of "3".."18"
+//   d.selectDie(2);            // "1", "k6", range 1..6
+//   d.addDie(); d.addDie();    // "3", "k6", range 3..18
+//   d.roll(random);            // result() is one of "3".."18"
 // The roller never touches a window: the window copies the texts to its
 // controls after each call, and copies typed bound texts into lower() and
-// upper() before calling (calling poChange() when the upper text changed).
-// It shows no message itself; a roll that cannot be made says so in its
-// outcome and leaves the result alone.
+// upper() before calling (calling upperChanged() when the upper text changed).
+// The window's handlers druhClick, up, down, poChange and Button1Click each
+// make one of these calls. It shows no message itself; a roll that cannot be
+// made says so in its outcome and leaves the result alone.
 
 #include "core/Bytes.h"
 #include "core/RandomSource.h"
@@ -61,16 +62,16 @@ public:
 
     // Selects a die and recomputes both bounds from the count. The window
     // calls it only when the selection really changed.
-    void druhClick(int dieIndex);
+    void selectDie(int dieIndex);
     // One die more (up to MaxCount) or less (down to MinCount), then the
     // bounds are recomputed; at the limit nothing changes at all.
-    void up();
-    void down();
+    void addDie();
+    void removeDie();
     // The upper text changed: the lower bound's maximum follows the upper
     // value (a text that is not a number reads as 2). The lower text stays.
-    void poChange();
+    void upperChanged();
     // Reseeds, then draws from lower..upper, each bound read once.
-    RollOutcome Button1Click(RandomSource& random);
+    RollOutcome roll(RandomSource& random);
 
     // 2, 4, 6, 8, 10, 12, 20, 100, 1000 for the items 0..8; 2 for any other.
     static std::int32_t DieSize(int index);
@@ -85,27 +86,5 @@ private:
     SpinValue m_upper;
     Bytes m_result;
 };
-
-// Where a run of generator steps ends: the seed reached and the steps taken.
-struct SeedRun {
-    std::uint32_t seed;
-    std::uint64_t steps;
-};
-
-// Steps the seed as Draw does, at least once, until it is threshold or above.
-// The generator has the full period 2^32, so the run always ends, and since
-// seed 0xFFFFFFFF is never below a threshold it ends within 2^32 steps. Runs
-// of steps are taken many at a time from precomputed jumps, yet the first seed
-// that qualifies is the one returned:
-//   StepSeedUntilAtLeast(0, 1) == {1, 1}
-SeedRun StepSeedUntilAtLeast(std::uint32_t seed, std::uint32_t threshold);
-
-// Exactly `r = 0; while (r < lower) r = random.Draw(n); return r;`, leaving
-// the same seed behind, but fast even for a million draws. Draw(n) >= lower
-// holds exactly when the new seed >= ceil(lower * 2^32 / n), so only seeds are
-// stepped and the result is computed once. Needs lower < n (else the loop
-// would never end); lower 0 draws nothing and gives 0:
-//   DrawAtLeast(random, 1000001, 1000000) == 1000000
-std::uint32_t DrawAtLeast(RandomSource& random, std::uint32_t n, std::uint32_t lower);
 
 } // namespace velmar

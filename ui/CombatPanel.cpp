@@ -4,6 +4,8 @@
 #include "ui/CombatPanel.h"
 
 #include "ui/TDR.h"
+
+#include "bestiary/CreatureRecord.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
@@ -65,7 +67,7 @@ QString Named(const char* stem, int index) {
 } // namespace
 
 CombatPanel::CombatPanel(TDR& window, QGroupBox* b, RandomSource& random)
-    : QObject(&window), m_window(window), m_random(random) {
+    : m_window(window), m_random(random) {
     GB = new QGroupBox(b);
     GB->setObjectName("GB");
     GB->setGeometry(8, 368, 553, 209);
@@ -189,8 +191,10 @@ void CombatPanel::NClick(int index) {
     // Lines past the end of the card read as empty, which the vitality scan
     // refuses.
     const QStringList card = m_window.list->lines();
-    const Bytes vitality = FromUiOrThrow(card.value(2));
-    const Bytes resilience = FromUiOrThrow(card.value(5));
+    const Bytes vitality =
+        FromUiOrThrow(card.value(static_cast<int>(Index(CreatureLine::Vitality))));
+    const Bytes resilience =
+        FromUiOrThrow(card.value(static_cast<int>(Index(CreatureLine::Resilience))));
     ArmSlot(slot, vitality, resilience, m_random);
 }
 

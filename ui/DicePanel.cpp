@@ -42,8 +42,7 @@ void SetIfDifferent(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
-DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
-    : QObject(&window), m_random(random) {
+DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_random(random) {
     R = new QGroupBox(QStringLiteral("Kostka"), client);
     R->setObjectName("R");
     R->setGeometry(592, 8, 265, 265);
@@ -135,7 +134,7 @@ void DicePanel::takeBounds() {
     // The fields accept only code page 1250; their texts are read as numbers.
     m_roller.lower().setText(FromUiLossy(Od->text()));
     if (m_roller.upper().setText(FromUiLossy(po->text())))
-        m_roller.poChange();
+        m_roller.upperChanged();
 }
 
 void DicePanel::showRoller() {
@@ -159,19 +158,19 @@ void DicePanel::setRoller(const DiceRoller& roller) {
 void DicePanel::druhClick() {
     takeBounds();
     ScopeExit show([this] { showRoller(); });
-    m_roller.druhClick(druh->itemIndex());
+    m_roller.selectDie(druh->itemIndex());
 }
 
 void DicePanel::up() {
     takeBounds();
     ScopeExit show([this] { showRoller(); });
-    m_roller.up();
+    m_roller.addDie();
 }
 
 void DicePanel::down() {
     takeBounds();
     ScopeExit show([this] { showRoller(); });
-    m_roller.down();
+    m_roller.removeDie();
 }
 
 void DicePanel::poChange() {
@@ -188,7 +187,7 @@ void DicePanel::Button1Click() {
     RollOutcome outcome;
     {
         ScopeExit show([this] { showRoller(); });
-        outcome = m_roller.Button1Click(m_random);
+        outcome = m_roller.roll(m_random);
     }
     if (outcome == RollOutcome::EmptyRange)
         ShowMessage(ToUi(EmptyRangeMessage()));

@@ -8,7 +8,7 @@
 // The rules live in velmar::DiceRoller; this class only shows the roller's
 // state and passes the user's actions on. Every handler first copies the
 // bound texts as they stand in Od and po into the roller (a changed upper
-// text runs the roller's poChange), makes its one call, and then copies the
+// text runs the roller's upperChanged), makes its one call, and then copies the
 // roller back: the captions of x and k, the text and maximum of Od, the text
 // of po and the result in vysl. A control is written only when its text
 // differs, so a field being typed keeps its cursor, and the change of po

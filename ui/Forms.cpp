@@ -44,9 +44,29 @@ private:
 
 } // namespace
 
-FormSet& Forms() {
-    static FormSet forms;
-    return forms;
+namespace {
+
+// The one living set of windows; handlers reach each other through it.
+const VelmarForms* g_running = nullptr;
+
+const FormSet NoForms;
+
+template <class Window>
+Window* Create(std::unique_ptr<Window>& owner, Window*& handedOut, Window* window) {
+    owner.reset(window);
+    handedOut = window;
+    return window;
+}
+
+template <class Window> void Destroy(std::unique_ptr<Window>& owner, Window*& handedOut) {
+    handedOut = nullptr;
+    owner.reset();
+}
+
+} // namespace
+
+const FormSet& Forms() {
+    return g_running ? g_running->forms() : NoForms;
 }
 
 VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
@@ -55,31 +75,34 @@ VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
     for (int size : {16, 22, 24, 32, 48, 64, 128})
         icon.addFile(QString(":/velmar/icon-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
-    FormSet& f = Forms();
+    g_running = this;
+    FormSet& f = m_forms;
     StartUpSink startUp;
-    f.DR = new TDR(m_random);
+    Create(m_DR, f.DR, new TDR(m_random));
     Guard([&] { f.DR->FormCreate(); });
     f.DR->show();
-    f.sf = new Tsf();
+    Create(m_sf, f.sf, new Tsf());
     Guard([&] { f.sf->FormCreate(); });
     f.sf->show();
-    f.nova = new Tnova();
+    Create(m_nova, f.nova, new Tnova());
     Guard([&] { f.nova->FormCreate(); });
-    f.Filenam = new TFilenam();
+    Create(m_Filenam, f.Filenam, new TFilenam());
     Guard([&] { f.Filenam->FormCreate(); });
-    f.Smaz = new TSmaz();
+    Create(m_Smaz, f.Smaz, new TSmaz());
     Guard([&] { f.Smaz->FormCreate(); });
-    f.AboutBox = new TAboutBox();
+    Create(m_AboutBox, f.AboutBox, new TAboutBox());
     Guard([&] { f.AboutBox->FormCreate(); });
 }
 
 VelmarForms::~VelmarForms() {
-    FormSet& f = Forms();
-    delete f.AboutBox;
-    delete f.Smaz;
-    delete f.Filenam;
-    delete f.nova;
-    delete f.sf;
-    delete f.DR;
-    f = FormSet{};
+    // In the reverse order of creation; a window being destroyed is no
+    // longer handed out.
+    Destroy(m_AboutBox, m_forms.AboutBox);
+    Destroy(m_Smaz, m_forms.Smaz);
+    Destroy(m_Filenam, m_forms.Filenam);
+    Destroy(m_nova, m_forms.nova);
+    Destroy(m_sf, m_forms.sf);
+    Destroy(m_DR, m_forms.DR);
+    if (g_running == this)
+        g_running = nullptr;
 }

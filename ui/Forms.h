@@ -5,6 +5,11 @@
 // The six windows, each created once at start-up and living until the end.
 // Handlers reach the other windows directly through these single instances,
 // e.g. Forms().DR->FormCreate() refreshes the main window.
+//
+// Ownership: a top-level window or a panel (no Qt parent) is owned by exactly
+// one std::unique_ptr; every widget inside a window is owned by its Qt
+// parent. VelmarForms owns the six windows and Forms() hands out plain
+// pointers to them, all null while no VelmarForms lives.
 
 #include "core/RandomSource.h"
 
@@ -26,7 +31,7 @@ struct FormSet {
     TAboutBox* AboutBox = nullptr;
 };
 
-FormSet& Forms();
+const FormSet& Forms();
 
 // Creates the six windows in their order, runs each create handler (an error
 // there is shown and start-up goes on), then shows the main window and the
@@ -40,7 +45,15 @@ public:
     VelmarForms& operator=(const VelmarForms&) = delete;
 
     velmar::RandomSource& random() { return m_random; }
+    const FormSet& forms() const { return m_forms; }
 
 private:
     velmar::RandomSource m_random;
+    FormSet m_forms;
+    std::unique_ptr<TDR> m_DR;
+    std::unique_ptr<Tsf> m_sf;
+    std::unique_ptr<Tnova> m_nova;
+    std::unique_ptr<TFilenam> m_Filenam;
+    std::unique_ptr<TSmaz> m_Smaz;
+    std::unique_ptr<TAboutBox> m_AboutBox;
 };

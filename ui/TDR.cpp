@@ -4,6 +4,7 @@
 #include "ui/TDR.h"
 
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/CreatureRecord.h"
 #include "core/ComboTextMatch.h"
 #include "core/Errors.h"
 #include "ui/CombatPanel.h"
@@ -257,12 +258,9 @@ void TDR::CBChange() {
 
     list->clearLines();
     m_combat->PrepareSlots(CB->text());
-    const std::size_t first = 16 * static_cast<std::size_t>(match);
-    for (std::size_t k = 0; k < 16; ++k) {
-        if (first + k >= m_browserLines.size())
-            throw ListIndexError(static_cast<std::int64_t>(first + k));
-        list->appendLine(ToUi(m_browserLines[first + k]));
-    }
+    const std::size_t first = RecordStart(static_cast<std::size_t>(match));
+    for (std::size_t k = 0; k < CreatureRecordLines; ++k)
+        list->appendLine(ToUi(RecordLineAt(m_browserLines, first, static_cast<CreatureLine>(k))));
     m_combat->ResetSlots();
 }
 

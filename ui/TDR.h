@@ -18,6 +18,27 @@
 // copy of one bestiary file, BrowserLines; the refresh FormCreate re-reads the
 // file list and loads the first file; CBSChange loads the chosen file;
 // CBChange shows a creature's card and resets the combat panel.
+//
+// Logic objects the window holds, and which way the data flows:
+//   RandomSource& m_random   shared with VelmarForms, which owns it. The
+//                            refresh reseeds it; the combat panel draws lives
+//                            from it; the dice panel reseeds and draws.
+//   Lines m_browserLines     LoadBestiaryFile -> m_browserLines ->
+//                            ListCreatureNames -> CB items; on a creature
+//                            choice its record -> the card memo `list`.
+//   CombatPanel m_combat     reads the card's Vitality and Resilience lines
+//                            (bestiary/CreatureRecord.h) when a box is
+//                            checked; holds four velmar::CombatSlot and
+//                            copies each to its labels after every call.
+//   DicePanel m_dice         holds one velmar::DiceRoller: the bound texts go
+//                            from Od and po into it before each call, and its
+//                            count, die, bounds and result come back out.
+//   FileList F               the directory's *.bst names, read by the
+//                            refresh; the editor and the delete dialog read
+//                            them too (Forms().DR->F).
+// Nothing flows back from the logic into a file except through the editor and
+// the new-file dialog. The panels are owned here by std::unique_ptr and have
+// no Qt parent; every widget is owned by its Qt parent.
 
 #include "core/Bytes.h"
 #include "core/RandomSource.h"

@@ -4,6 +4,7 @@
 #include "ui/Tnova.h"
 
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
 #include "bestiary/Vitality.h"
 #include "core/ComboTextMatch.h"
@@ -26,8 +27,6 @@
 #include <limits>
 
 using namespace velmar;
-
-bool CloseAfterSave = false;
 
 namespace {
 
@@ -67,15 +66,15 @@ Tnova::Tnova() {
     nazev = addEdit("nazev", 144, 56, 217);
     Smazat = addButton("Smazat", "Smazat bytost", 368, 54);
     Label2 = addLabel("Label2", "Životaschopnost:", 16, 104);
-    zvts = addSpin("zvts", 144, 104, 57, 1, 10000, 1);
+    zvts = addSpin("zvts", 144, 104, 57, DiceRange.min, DiceRange.max, 1);
     Bonus = addLabel("Bonus", "Bonus", 208, 104);
-    bon = addSpin("bon", 256, 104, 33, -7, 7, 0);
+    bon = addSpin("bon", 256, 104, 33, BonusRange.min, BonusRange.max, 0);
     Label3 = addLabel("Label3", "Útočné číslo:", 16, 128);
     uc = addEdit("uc", 144, 128, 305);
     Label4 = addLabel("Label4", "Obranné číslo", 16, 152);
     oc = addEdit("oc", 144, 152, 305);
     Label5 = addLabel("Label5", "Odolnost:", 16, 176);
-    od = addSpin("od", 144, 176, 41, 0, 36, 1);
+    od = addSpin("od", 144, 176, 41, ResilienceRange.min, ResilienceRange.max, 1);
     Label6 = addLabel("Label6", "Velikost:", 16, 200);
     v = addEdit("v", 144, 200, 25);
     Label7 = addLabel("Label7", "Zranitelnost:", 16, 224);
@@ -207,35 +206,46 @@ void Tnova::clampSpinEdits() {
     }
 }
 
-std::string_view Tnova::editorLine(std::size_t index) const {
-    if (index >= EditorLines.size())
-        throw ListIndexError(static_cast<std::int64_t>(index));
-    return EditorLines[index];
+QLineEdit* Tnova::textEdit(CreatureLine line) const {
+    switch (line) {
+    case CreatureLine::Attack:
+        return uc;
+    case CreatureLine::Defence:
+        return oc;
+    case CreatureLine::Size:
+        return v;
+    case CreatureLine::Vulnerability:
+        return zran;
+    case CreatureLine::Mobility:
+        return poh;
+    case CreatureLine::Intelligence:
+        return int_;
+    case CreatureLine::StrengthOfMind:
+        return sm;
+    case CreatureLine::Conviction:
+        return presv;
+    case CreatureLine::Treasures:
+        return pokl;
+    case CreatureLine::Experience:
+        return zkus;
+    case CreatureLine::Special:
+        return zvl;
+    default:
+        return nullptr;
+    }
 }
 
 Lines Tnova::recordFromFields() const {
-    const Bytes fields[CreatureRecordLines] = {
-        FromUiOrThrow(nazev->text()),
-        Bytes(),
-        FormatVitality(zvts->value(), bon->value()),
-        FromUiOrThrow(uc->text()),
-        FromUiOrThrow(oc->text()),
-        IntToStr(od->value()),
-        FromUiOrThrow(v->text()),
-        FromUiOrThrow(zran->text()),
-        FromUiOrThrow(poh->text()),
-        FromUiOrThrow(int_->text()),
-        FromUiOrThrow(sm->text()),
-        FromUiOrThrow(presv->text()),
-        FromUiOrThrow(pokl->text()),
-        FromUiOrThrow(zkus->text()),
-        Bytes(),
-        FromUiOrThrow(zvl->text()),
-    };
-    Lines record;
-    for (const Bytes& field : fields)
-        record.push_back(field);
-    return record;
+    // Converted in line order, so the first field the code page cannot hold
+    // is the one reported.
+    CreatureFields fields;
+    fields.name = FromUiOrThrow(nazev->text());
+    fields.dice = zvts->value();
+    fields.bonus = bon->value();
+    for (CreatureLine line : FreeTextLines)
+        fields.text(line) = FromUiOrThrow(textEdit(line)->text());
+    fields.resilience = od->value();
+    return RecordFromFields(fields);
 }
 
 void Tnova::FormCreate() {
@@ -281,38 +291,25 @@ void Tnova::bytostChange() {
         return;
     }
 
-    const std::size_t b = CreatureRecordLines * static_cast<std::size_t>(match - 1);
-    CheckRecordEditable(EditorLines, b);
-    nazev->setText(ToUi(editorLine(b)));
+    const std::size_t first = RecordStart(static_cast<std::size_t>(match - 1));
+    CheckRecordEditable(EditorLines, first);
 
-    // The scan feeds the spin edits' own clamped values; what it assigned
-    // before a failure is shown all the same.
-    SpinValue dice(zvts->minValue(), zvts->maxValue(), 1);
-    SpinValue bonus(bon->minValue(), bon->maxValue(), 1);
-    auto showVitality = [&] {
-        zvts->setValue(dice.value());
-        bon->setValue(bonus.value());
-    };
-    try {
-        ScanVitalityInto(editorLine(b + 2), dice, bonus);
-    } catch (...) {
-        showVitality();
-        throw;
-    }
-    showVitality();
-
-    uc->setText(ToUi(editorLine(b + 3)));
-    oc->setText(ToUi(editorLine(b + 4)));
-    od->setValue(StrToInt(Bytes(editorLine(b + 5))));
-    v->setText(ToUi(editorLine(b + 6)));
-    zran->setText(ToUi(editorLine(b + 7)));
-    poh->setText(ToUi(editorLine(b + 8)));
-    int_->setText(ToUi(editorLine(b + 9)));
-    sm->setText(ToUi(editorLine(b + 10)));
-    presv->setText(ToUi(editorLine(b + 11)));
-    pokl->setText(ToUi(editorLine(b + 12)));
-    zkus->setText(ToUi(editorLine(b + 13)));
-    zvl->setText(ToUi(editorLine(b + 15)));
+    // Each field is shown as soon as it is read, so what was read before a
+    // failure stays on screen.
+    struct Fields : CreatureFieldSink {
+        Tnova& nova;
+        explicit Fields(Tnova& window) : nova(window) {}
+        void name(std::string_view text) override { nova.nazev->setText(ToUi(text)); }
+        void vitality(std::int32_t dice, std::int32_t bonus) override {
+            nova.zvts->setValue(dice);
+            nova.bon->setValue(bonus);
+        }
+        void resilience(std::int32_t value) override { nova.od->setValue(value); }
+        void text(CreatureLine line, std::string_view text) override {
+            nova.textEdit(line)->setText(ToUi(text));
+        }
+    } fields(*this);
+    ReadCreatureFields(EditorLines, first, fields);
 }
 
 void Tnova::pouzClick() {

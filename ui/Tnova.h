@@ -23,6 +23,7 @@
 // than 0, 1 or a multiple of 16), and never writes a file's copy when the
 // save or deletion was refused with a message.
 
+#include "bestiary/CreatureRecord.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
 
@@ -36,11 +37,6 @@ class Label;
 class QLineEdit;
 class QPushButton;
 class SpinEdit;
-
-// Set by "OK" before it saves and cleared when a save is refused for an empty
-// name; "OK" closes the editor only when it is still set afterwards. One flag
-// for the whole program.
-extern bool CloseAfterSave;
 
 class Tnova : public Form {
     Q_OBJECT
@@ -66,6 +62,10 @@ public:
     velmar::Lines EditorLines;
     // When set, a reload leaves the file combo as it is.
     bool KeepFileChoice = false;
+    // Set by "OK" before it saves and cleared when a save is refused for an
+    // empty name; "OK" closes the editor only when it is still set
+    // afterwards. The editor exists once, so this is the program's one flag.
+    bool CloseAfterSave = false;
 
     // Controls, named as the handlers name them.
     Label* Label15 = nullptr;
@@ -125,8 +125,8 @@ private:
     // What leaving a spin edit does: an out-of-range number is clamped.
     void clampSpinEdits();
     velmar::Lines recordFromFields() const;
-    // Line index of EditorLines, or ListIndexError(index).
-    std::string_view editorLine(std::size_t index) const;
+    // The edit that holds a free-text line of the record.
+    QLineEdit* textEdit(velmar::CreatureLine line) const;
 
     std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
     std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first

@@ -10,6 +10,7 @@
 // reading of the roll would; the second holds them in locals and so leaves
 // only the serial generator, the harder floor.
 
+#include "core/FastDraw.h"
 #include "dice/DiceRoller.h"
 
 #include <benchmark/benchmark.h>
@@ -80,10 +81,10 @@ void BM_Roll(benchmark::State& state) {
     RandomSource random(clock);
     DiceRoller roller;
     roller.upper().setText(Bound);
-    roller.poChange();
+    roller.upperChanged();
     roller.lower().setText(Bound);
     for (auto _ : state) {
-        roller.Button1Click(random);
+        roller.roll(random);
         benchmark::DoNotOptimize(roller.result().data());
     }
     if (roller.result() != Bound)

@@ -56,7 +56,7 @@ TEST(Editing, SavesKeepTheFileInByteOrder) {
         const Step& step = steps[s];
         PlaceRecord(lines, MakeRecord(step.name, "5+1", "#" + std::to_string(s)), "orki.bst");
         EXPECT_EQ(ListCreatureNames(lines), step.namesAfter) << "after saving " << step.name;
-        EXPECT_EQ(lines.size(), 16 * step.namesAfter.size());
+        EXPECT_EQ(lines.size(), CreatureRecordLines * step.namesAfter.size());
     }
     // The second save of Orc replaced its 16 lines where they were.
     const Lines orc = MakeRecord("Orc", "5+1", "#2");
@@ -126,7 +126,7 @@ TEST(Editing, PlaceFindsItsSpotByTheSortedSearch) {
         Lines lines = FileOf(c.before);
         PlaceRecord(lines, MakeRecord(c.name, "7-7"), "f.bst");
         EXPECT_EQ(ListCreatureNames(lines), c.after) << "saving " << c.name;
-        EXPECT_EQ(lines.size(), 16 * c.after.size());
+        EXPECT_EQ(lines.size(), CreatureRecordLines * c.after.size());
     }
 }
 
@@ -241,12 +241,12 @@ TEST(Editing, RemoveTakesTheLastRecordOfThatNameAndNothingElse) {
         }
         RemoveRecord(lines, c.name, "f.bst");
         EXPECT_EQ(ListCreatureNames(lines), *c.after);
-        EXPECT_EQ(lines.size(), 16 * c.after->size());
+        EXPECT_EQ(lines.size(), CreatureRecordLines * c.after->size());
     }
 
     // Exactly the right 16 lines go, whatever their neighbours hold.
     Lines lines = FileOf({"Goblin", "Orc", "Troll"});
-    const Lines first(lines.begin(), lines.begin() + 16);
+    const Lines first(lines.begin(), lines.begin() + CreatureRecordLines);
     const Lines last(lines.begin() + 32, lines.end());
     RemoveRecord(lines, "Orc", "f.bst");
     Lines expected = first;
@@ -323,12 +323,12 @@ TEST(Editing, RecordsWithOverlongLinesAreNotOpenedForEditing) {
     lines.insert(lines.size(), second);
     EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
 
-    lines.set(16 + 7, Bytes(MaxEditableLineLength, 'x'));
-    EXPECT_NO_THROW(CheckRecordEditable(lines, 16));
-    lines.set(16 + 7, Bytes(MaxEditableLineLength + 1, 'x'));
+    lines.set(RecordStart(1) + 7, Bytes(MaxEditableLineLength, 'x'));
+    EXPECT_NO_THROW(CheckRecordEditable(lines, RecordStart(1)));
+    lines.set(RecordStart(1) + 7, Bytes(MaxEditableLineLength + 1, 'x'));
     EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
     try {
-        CheckRecordEditable(lines, 16);
+        CheckRecordEditable(lines, RecordStart(1));
         FAIL() << "an overlong line was accepted";
     } catch (const LineTooLongError& e) {
         EXPECT_NE(std::string(e.what()).find("Řádek 8 "), std::string::npos) << e.what();

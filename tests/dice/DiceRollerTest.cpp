@@ -41,12 +41,12 @@ protected:
     // What the window does when the user types into `po`.
     void typeUpper(const Bytes& text) {
         if (roller.upper().setText(text))
-            roller.poChange();
+            roller.upperChanged();
     }
     void typeLower(const Bytes& text) { roller.lower().setText(text); }
     void raiseCount(int times) {
         for (int i = 0; i < times; ++i)
-            roller.up();
+            roller.addDie();
     }
     void expectRange(std::int32_t lower, std::int32_t upper) {
         EXPECT_EQ(roller.lower().text(), IntToStr(lower));
@@ -63,7 +63,7 @@ protected:
         std::uint32_t seed = 0;
         const std::uint32_t expected = PlainRoll(clockMs, upper, lower, &seed);
         clock.setMilliseconds(clockMs);
-        ASSERT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        ASSERT_EQ(roller.roll(random), RollOutcome::Rolled);
         EXPECT_EQ(roller.result(), IntToStr(expected));
         EXPECT_EQ(random.seed(), seed);
         EXPECT_GE(expected, lower);
@@ -117,7 +117,7 @@ TEST_F(DiceRollerTest, CountAndDieSetTheRange) {
         SCOPED_TRACE(c.label);
         roller = DiceRoller();
         raiseCount(c.ups);
-        roller.druhClick(c.die);
+        roller.selectDie(c.die);
         EXPECT_EQ(roller.count(), IntToStr(c.ups + 1));
         EXPECT_EQ(roller.dieLabel(), c.label);
         EXPECT_EQ(roller.dieIndex(), c.die);
@@ -129,23 +129,23 @@ TEST_F(DiceRollerTest, CountAndDieSetTheRange) {
 
 TEST_F(DiceRollerTest, ChangingTheDieRecomputesHandEditedBounds) {
     raiseCount(2);
-    roller.druhClick(2);
+    roller.selectDie(2);
     typeLower("10");
     typeUpper("12");
-    roller.druhClick(6);
+    roller.selectDie(6);
     EXPECT_EQ(roller.dieLabel(), "k20");
     expectRange(3, 60);
 }
 
 TEST_F(DiceRollerTest, DownAtOneChangesNothing) {
-    roller.druhClick(2);
+    roller.selectDie(2);
     typeLower("4");
     typeUpper("5");
-    roller.down();
+    roller.removeDie();
     EXPECT_EQ(roller.count(), "1");
     expectRange(4, 5);
-    roller.up();
-    roller.down();
+    roller.addDie();
+    roller.removeDie();
     EXPECT_EQ(roller.count(), "1");
     expectRange(1, 6);
 }
@@ -154,34 +154,34 @@ TEST_F(DiceRollerTest, CountRunsToOneMillionAndOne) {
     raiseCount(999999);
     EXPECT_EQ(roller.count(), "1000000");
     expectRange(1000000, 1000000);
-    roller.up();
+    roller.addDie();
     EXPECT_EQ(roller.count(), "1000001");
     expectRange(1000000, 1000000);
     for (std::uint32_t ms : {0u, 86399999u}) {
         clock.setMilliseconds(ms);
-        EXPECT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        EXPECT_EQ(roller.roll(random), RollOutcome::Rolled);
         EXPECT_EQ(roller.result(), "1000000");
     }
 
     // At the top the arrow does nothing at all, and hand edits stay.
     typeLower("7");
     typeUpper("9");
-    roller.up();
+    roller.addDie();
     EXPECT_EQ(roller.count(), "1000001");
     expectRange(7, 9);
 
     // Going down, the lower bound is clamped against the typed upper bound.
-    roller.down();
+    roller.removeDie();
     EXPECT_EQ(roller.count(), "1000000");
     expectRange(9, 1000000);
 }
 
 TEST_F(DiceRollerTest, LowerBoundIsClampedAgainstThePreviousUpperBound) {
     raiseCount(2);
-    roller.druhClick(2);
+    roller.selectDie(2);
     typeUpper("3");
     EXPECT_EQ(roller.lower().maxValue(), 3);
-    roller.up();
+    roller.addDie();
     EXPECT_EQ(roller.count(), "4");
     expectRange(3, 24);
 }
@@ -208,7 +208,7 @@ TEST_F(DiceRollerTest, LowerArrowsReachTheTypedUpperBound) {
 }
 
 TEST_F(DiceRollerTest, LowerTextIsClampedOnLeavingTheField) {
-    roller.druhClick(1);
+    roller.selectDie(1);
     expectRange(1, 4);
     typeLower("5");
     EXPECT_EQ(roller.lower().value(), 5);
@@ -228,13 +228,13 @@ TEST_F(DiceRollerTest, EmptiedUpperBoundRollsAsTwo) {
 TEST_F(DiceRollerTest, LowerBoundZeroOrBelowShowsZeroWithoutDrawing) {
     for (const char* text : {"0", "-5", "-2147483648", "+0"}) {
         SCOPED_TRACE(text);
-        roller.druhClick(4);
+        roller.selectDie(4);
         clock.setMilliseconds(1234u);
-        ASSERT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        ASSERT_EQ(roller.roll(random), RollOutcome::Rolled);
         ASSERT_NE(roller.result(), "0");
         typeLower(text);
         clock.setMilliseconds(98765u);
-        EXPECT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        EXPECT_EQ(roller.roll(random), RollOutcome::Rolled);
         EXPECT_EQ(roller.result(), "0");
         EXPECT_EQ(random.seed(), 98765u); // reseeded, nothing drawn
     }
@@ -250,7 +250,7 @@ TEST_F(DiceRollerTest, SingleValueRangeAlwaysGivesThatValue) {
         typeLower(lower);
         for (std::uint32_t ms : {0u, 17u, 40000000u, 86399999u}) {
             clock.setMilliseconds(ms);
-            ASSERT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+            ASSERT_EQ(roller.roll(random), RollOutcome::Rolled);
             EXPECT_EQ(roller.result(), upper);
         }
     }
@@ -278,14 +278,14 @@ TEST_F(DiceRollerTest, LowerAboveUpperEndsAtOnceAndKeepsTheResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lower) + ".." + c.upper);
         roller = DiceRoller();
-        roller.druhClick(8);
+        roller.selectDie(8);
         clock.setMilliseconds(555u);
-        ASSERT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        ASSERT_EQ(roller.roll(random), RollOutcome::Rolled);
         const Bytes before = roller.result();
         typeUpper(c.upper);
         typeLower(c.lower);
         clock.setMilliseconds(777u);
-        EXPECT_EQ(roller.Button1Click(random), RollOutcome::EmptyRange);
+        EXPECT_EQ(roller.roll(random), RollOutcome::EmptyRange);
         EXPECT_EQ(roller.result(), before);
         EXPECT_EQ(random.seed(), 777u); // reseeded, nothing drawn
 
@@ -303,14 +303,14 @@ TEST_F(DiceRollerTest, EmptyRangeMessageIsCzech) {
 
 TEST_F(DiceRollerTest, ThreeSixSidedDiceGiveEveryTotalEquallyOften) {
     raiseCount(2);
-    roller.druhClick(2);
+    roller.selectDie(2);
     expectRange(3, 18);
     constexpr int Rolls = 160000;
     std::map<std::int32_t, int> counts;
     for (int i = 0; i < Rolls; ++i) {
         // Clock values spread over the whole day.
         clock.setMilliseconds(static_cast<std::uint32_t>((i * 7919LL) % 86400000LL));
-        ASSERT_EQ(roller.Button1Click(random), RollOutcome::Rolled);
+        ASSERT_EQ(roller.roll(random), RollOutcome::Rolled);
         ++counts[StrToInt(roller.result())];
     }
     ASSERT_EQ(counts.size(), 16u);

@@ -40,35 +40,7 @@ std::size_t g_totalInjected = 0;
 
 // The whole file, or nothing when it cannot be read.
 Bytes ReadFile(const std::string& path) {
-    Bytes bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::set<std::string> EntriesOf(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
+    return TryReadBytes(path).value_or(Bytes());
 }
 
 std::size_t CommonPrefix(const Bytes& a, const Bytes& b) {
@@ -163,13 +135,9 @@ struct SaveRig::Slot {
 };
 
 SaveRig::SaveRig(LeakCheck leakCheck) : m_leakCheck(leakCheck) {
-    std::string pattern = (fs::temp_directory_path() / "velmar-faults-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory: " +
-                                 std::string(std::strerror(errno)));
     // The library compares paths as given, so the rig names everything by
     // its resolved path.
-    m_root = fs::canonical(pattern).string();
+    m_root = fs::canonical(m_dir.path()).string();
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         if (entry.rfind("FAULT_", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0)
@@ -177,10 +145,7 @@ SaveRig::SaveRig(LeakCheck leakCheck) : m_leakCheck(leakCheck) {
     }
 }
 
-SaveRig::~SaveRig() {
-    std::error_code error;
-    fs::remove_all(m_root, error);
-}
+SaveRig::~SaveRig() = default;
 
 std::size_t SaveRig::TotalInjected() {
     return g_totalInjected;
@@ -205,7 +170,7 @@ void SaveRig::Start(Slot& slot, const Bestiary& bestiary, const FaultCase& c, bo
     if (!undisturbed) {
         fs::remove_all(slot.dir);
         fs::create_directory(slot.dir);
-        WriteFile(slot.target, bestiary.oldBytes);
+        WriteBytes(slot.target, bestiary.oldBytes);
         fs::remove(slot.log);
         slot.leftovers.clear();
 
@@ -248,7 +213,7 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
     std::vector<std::string> problems;
     const std::string printed = Trimmed(ReadFile(slot.out));
     const FoundContent content = ContentOf(slot.target, bestiary);
-    std::set<std::string> others = EntriesOf(slot.dir);
+    std::set<std::string> others = TempDir::EntriesOf(slot.dir);
     others.erase(TargetName);
 
     if (slot.undisturbed) {
@@ -331,7 +296,7 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
 }
 
 Tally SaveRig::Run(const Bestiary& bestiary, const std::vector<FaultCase>& cases) {
-    WriteFile(m_root + "/" + bestiary.name + ".content", bestiary.newBytes);
+    WriteBytes(m_root + "/" + bestiary.name + ".content", bestiary.newBytes);
     const std::size_t jobs = std::clamp<std::size_t>(UsableProcessors(), 2, 8);
     std::vector<Slot> slots(std::min(jobs, cases.size()));
     for (std::size_t i = 0; i < slots.size(); ++i) {

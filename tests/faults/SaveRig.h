@@ -24,6 +24,7 @@
 //   // for every run that went otherwise
 
 #include "core/Bytes.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstddef>
 #include <string>
@@ -94,6 +95,7 @@ private:
                std::size_t& failures);
 
     LeakCheck m_leakCheck;
+    TempDir m_dir;
     std::string m_root;
     std::vector<std::string> m_baseEnvironment;
 };

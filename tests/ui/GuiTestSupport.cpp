@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "ui/Forms.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/SpinEdit.h"
@@ -26,17 +27,8 @@ void RecordingSink::clear() {
     errors.clear();
 }
 
-TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath()) {
-    if (!m_dir.isValid() || !QDir::setCurrent(m_dir.path()))
-        QTest::qFail("cannot create or enter a temporary directory", __FILE__, __LINE__);
-}
-
-TempWorkDir::~TempWorkDir() {
-    QDir::setCurrent(m_previous);
-}
-
-std::string TempWorkDir::nativePath() const {
-    return QFile::encodeName(m_dir.path()).toStdString();
+QString TempWorkDir::path() const {
+    return QFile::decodeName(QByteArray::fromStdString(m_dir.path()));
 }
 
 void WriteBytes(const QString& name, const QByteArray& bytes) {
@@ -119,3 +111,23 @@ QStringList ToUiLines(const std::vector<std::string>& lines) {
         out.append(ToUi(line));
     return out;
 }
+
+namespace velmar::test {
+
+Program::Program(std::uint32_t clockMilliseconds) : clock(clockMilliseconds) {}
+
+Program::~Program() = default;
+
+void Program::start() {
+    forms = std::make_unique<VelmarForms>(clock);
+}
+
+TDR* Program::dr() const {
+    return Forms().DR;
+}
+
+Tnova* Program::nova() const {
+    return Forms().nova;
+}
+
+} // namespace velmar::test

@@ -12,21 +12,27 @@
 //   auto* cb = Find<ComboBox>(&window, "CB");  QVERIFY(cb);
 //   PickItem(cb, 1);               // one changed(), text == item 1
 
+#include "core/RandomSource.h"
+#include "tests/support/TestSupport.h"
 #include "ui/controls/MessageSink.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ComboBox;
 class SpinEdit;
+class TDR;
+class Tnova;
+class VelmarForms;
 
 class RecordingSink : public MessageSink {
 public:
@@ -46,22 +52,21 @@ private:
     MessageSink* m_previous;
 };
 
+// The shared temporary working directory, with its paths as Qt names them.
 class TempWorkDir {
 public:
-    TempWorkDir();
-    ~TempWorkDir();
+    TempWorkDir() = default;
     TempWorkDir(const TempWorkDir&) = delete;
     TempWorkDir& operator=(const TempWorkDir&) = delete;
 
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
+    bool isValid() const { return true; } // construction throws otherwise
+    QString path() const;
     // The absolute path as the file system has it.
-    std::string nativePath() const;
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    std::string nativePath() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return path() + QLatin1Char('/') + name; }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previous;
+    velmar::test::WorkingDir m_dir;
 };
 
 // Relative names are taken in the current directory. Failures fail the test.
@@ -95,3 +100,36 @@ void TypeInto(SpinEdit* edit, const QString& text);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Opens the list and picks the item with the keyboard, as the user does.
 void PickItem(ComboBox* box, int index);
+
+namespace velmar::test {
+
+// One program per test: a temporary working directory, a recording sink and,
+// once start() runs, the six windows on a fixed clock, created in that order
+// and destroyed in the reverse one. Files written before start() are there
+// at start-up:
+//   Program p;
+//   WriteBestiary("a.bst", records({"Orc"}));
+//   p.start();
+//   p.dr()->CBS->text() == "a.bst";  QVERIFY(p.quiet());
+class Program {
+public:
+    explicit Program(std::uint32_t clockMilliseconds = 0);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void start();
+    TDR* dr() const;
+    Tnova* nova() const;
+    // No message and no error so far.
+    bool quiet() const { return sink.messages.isEmpty() && sink.errors.isEmpty(); }
+    // The messages and errors, for a failure's text.
+    QString recorded() const { return (sink.messages + sink.errors).join(QStringLiteral(" | ")); }
+
+    TempWorkDir dir;
+    RecordingSink sink;
+    velmar::FixedClock clock;
+    std::unique_ptr<VelmarForms> forms;
+};
+
+} // namespace velmar::test

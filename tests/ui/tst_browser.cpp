@@ -37,11 +37,16 @@ std::string cp(const char* utf8) {
     return FromUi(QString::fromUtf8(utf8)).value();
 }
 
-// A record of 16 lines with the given name, vitality and resilience.
+// A record with the given name, vitality and resilience; its Czech texts
+// are code page 1250 bytes, as in a real file.
 Strings record(const std::string& name, const std::string& vitality = "2+1",
                const std::string& resilience = "8") {
-    return {name, "",  vitality, "3/+2", "4",   resilience, "B", "zvíře",
-            "12", "5", "7",      "zlé",  "nic", "20",       "",  "kousnutí " + name};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2", "4", "B", cp("zvíře"), "12", "5", "7", cp("zlé"), "nic", "20",
+                cp("kousnutí ") + name})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings records(std::initializer_list<std::string> names) {
@@ -65,6 +70,8 @@ private slots:
     void listsOnlyVisibleRegularBestiaries();
     void refreshLoadsTheFirstFile();
     void freshFileChosenAndRefreshed();
+    void loadingRecordsEnablesTheCreatureChoice_data();
+    void loadingRecordsEnablesTheCreatureChoice();
     void fileOf33LinesListsTwoCreatures();
     void typingIntoCreatureCombo();
     void twoCreaturesOfOneNameShowTheLater();
@@ -166,6 +173,35 @@ void BrowserTest::freshFileChosenAndRefreshed() {
     QCOMPARE(dr->CB->text(), QString(" "));
     QCOMPARE(dr->CB->count(), 0);
     QVERIFY(!dr->CB->isEnabled());
+}
+
+void BrowserTest::loadingRecordsEnablesTheCreatureChoice_data() {
+    QTest::addColumn<bool>("byRefresh");
+    QTest::newRow("file choice") << false;
+    QTest::newRow("refresh") << true;
+}
+
+// A first file without records leaves CB disabled; loading one with records
+// enables it again, whether the user picks the file or a refresh loads it.
+void BrowserTest::loadingRecordsEnablesTheCreatureChoice() {
+    QFETCH(bool, byRefresh);
+    velmar::test::Program p;
+    WriteBytes("a.bst", " \r\n");
+    WriteBestiary("b.bst", records({"Orc"}));
+    p.start();
+    TDR* dr = p.dr();
+    QCOMPARE(dr->CBS->text(), QString("a.bst"));
+    QVERIFY(!dr->CB->isEnabled());
+    if (byRefresh) {
+        WriteBestiary("a.bst", records({"Elf"}));
+        dr->FormCreate();
+        QCOMPARE(dr->CB->items(), QStringList({"Elf"}));
+    } else {
+        PickItem(dr->CBS, 1);
+        QCOMPARE(dr->CB->items(), QStringList({"Orc"}));
+    }
+    QVERIFY(dr->CB->isEnabled());
+    QVERIFY2(p.quiet(), qPrintable(p.recorded()));
 }
 
 void BrowserTest::fileOf33LinesListsTwoCreatures() {

@@ -44,16 +44,14 @@ const char* const HealDeadText = "Mrtvého už nevskřísíš, nechť je mu zem�
 // A record of 16 lines with the given name, vitality and resilience.
 std::vector<std::string> Creature(const std::string& name, const std::string& vitality,
                                   const std::string& resilience) {
-    return {name, "",  vitality, "10", "8",   resilience, "B", "zvire",
-            "12", "5", "3",      "1",  "nic", "7",        "",  "kousnuti"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"10", "8", "B", "zvire", "12", "5", "3", "1", "nic", "7", "kousnuti"})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
-std::vector<std::string> Joined(const std::vector<std::vector<std::string>>& records) {
-    std::vector<std::string> lines;
-    for (const auto& r : records)
-        lines.insert(lines.end(), r.begin(), r.end());
-    return lines;
-}
+using velmar::test::Joined;
 
 // The lives an arming rolls, worked out from the generator's own rule: one
 // eight-sided die per dice count plus the bonus, again while below 1.
@@ -173,6 +171,7 @@ private slots:
     void failedArmingStaysArmed_data();
     void failedArmingStaysArmed();
     void emptyCardFailsArming();
+    void failedCreatureChoiceKeepsEverySlot();
 
     void typedAmountIsClampedBeforeUse_data();
     void typedAmountIsClampedBeforeUse();
@@ -645,6 +644,54 @@ void TestCombat::emptyCardFailsArming() {
     QVERIFY(arena.box(0)->isChecked());
     QVERIFY(AllTogether(arena, 0, true));
     QCOMPARE(arena.lives(0), QStringLiteral("0"));
+}
+
+// Everything a slot shows or holds, for comparing before and after.
+QStringList SlotState(Arena& arena, int i) {
+    const velmar::CombatSlot& s = arena.slot(i);
+    return {arena.lives(i),
+            arena.mark(i),
+            arena.magic(i),
+            QString::number(arena.box(i)->isChecked()),
+            QString::number(AllTogether(arena, i, true)),
+            QString::number(arena.control<SpinEdit>("dse", i)->value()),
+            QString::number(arena.control<SpinEdit>("cse", i)->value()),
+            QString::number(s.MaxLives),
+            QString::number(s.WoundThreshold),
+            QString::number(s.IsDead)};
+}
+
+// A creature choice that fails between captioning the panel and resetting
+// it leaves every slot as it was, armed, wounded and dead ones included.
+void TestCombat::failedCreatureChoiceKeepsEverySlot() {
+    Arena arena(Joined({Creature("Orc", "3+0", "8"), Creature("Troll", "1+0", "3")}),
+                QStringLiteral("a.bst"));
+    WriteBestiary("b.bst", Creature("Elf", "+5", "0"));
+    arena.window->FormCreate();
+    arena.pick(0);
+    arena.clickBox(0);
+    arena.damage(0, 2);
+    arena.clickBox(1);
+    arena.damage(1, 1000);
+    arena.clickBox(2);
+    QTest::mouseClick(arena.control<SpinButton>("msb", 2)->upButton(), Qt::LeftButton);
+    QVERIFY2(arena.sink.errors.isEmpty(), qPrintable(arena.sink.errors.join('|')));
+    QCOMPARE(arena.lives(1), QString::fromUtf8("†"));
+    QStringList before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = SlotState(arena, i);
+
+    QVERIFY(QFile::remove("b.bst"));
+    PickItem(Find<ComboBox>(arena.window, "CBS"), 1);
+    arena.sink.clear();
+    arena.pick(1);
+    QCOMPARE(arena.sink.errors, QStringList({"List index out of bounds (16)"}));
+    QCOMPARE(arena.window->list->lineCount(), 0);
+    QCOMPARE(arena.panel().GB->title(), QString("Troll"));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(arena.box(i)->text(), QStringLiteral("Troll  %1").arg(i + 1));
+        QCOMPARE(SlotState(arena, i), before[i]);
+    }
 }
 
 void TestCombat::typedAmountIsClampedBeforeUse_data() {

@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 class TestControls : public QObject {
@@ -80,6 +82,8 @@ private slots:
     void spinPasteIsNotFiltered();
 
     void spinButtonClicksAndRepeats();
+    void spinButtonRepeatIsTimed_data();
+    void spinButtonRepeatIsTimed();
     void checkBoxFiresOnStateChange();
     void radioGroupFiresOnNewItemOnly();
     void labelFitsItsTextAndAnchor();
@@ -682,6 +686,43 @@ void TestControls::spinButtonClicksAndRepeats() {
     QTest::mousePress(arrows->upButton(), Qt::LeftButton);
     QTRY_VERIFY(up.count() >= 2);
     QTest::mouseRelease(arrows->upButton(), Qt::LeftButton);
+}
+
+void TestControls::spinButtonRepeatIsTimed_data() {
+    QTest::addColumn<bool>("upper");
+    QTest::newRow("up") << true;
+    QTest::newRow("down") << false;
+}
+
+// Held down, a half first repeats after about 400 ms and then about every
+// 100 ms. The bounds are wide so that a loaded or sanitized run cannot
+// flicker, yet a delay or interval set wrong by half fails.
+void TestControls::spinButtonRepeatIsTimed() {
+    QFETCH(bool, upper);
+    QWidget window;
+    auto* arrows = new SpinButton(&window);
+    arrows->setGeometry(0, 0, 15, 33);
+    QVERIFY(ShowActive(&window));
+    QToolButton* half = upper ? arrows->upButton() : arrows->downButton();
+    QElapsedTimer clock;
+    QList<qint64> at;
+    connect(arrows, upper ? &SpinButton::upClicked : &SpinButton::downClicked, &window,
+            [&] { at.append(clock.elapsed()); });
+    clock.start();
+    QTest::mousePress(half, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!at.isEmpty(), 2000);
+    const qint64 first = at.first();
+    QTest::qWait(1000);
+    const qint64 end = clock.elapsed();
+    QTest::mouseRelease(half, Qt::LeftButton);
+    QVERIFY2(first >= 250 && first <= 550, qPrintable(QString::number(first)));
+    // Repeats after the first one, per second of holding; the click of the
+    // release does not count.
+    const auto repeats =
+        std::count_if(at.begin() + 1, at.end(), [&](qint64 t) { return t <= end; });
+    const double perSecond =
+        static_cast<double>(repeats) * 1000.0 / static_cast<double>(end - first);
+    QVERIFY2(perSecond >= 6 && perSecond <= 12, qPrintable(QString::number(perSecond)));
 }
 
 void TestControls::checkBoxFiresOnStateChange() {

@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLocale>
 #include <QRawFont>
+
+#include <clocale>
+#include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +30,7 @@ class TestControlFiles : public QObject {
 private slots:
     void listsOnlyRegularBestiaryFiles();
     void ordersWithoutRegardToCase();
+    void ordersCzechNamesUnderCzechLocale();
     void reentersItsDirectory();
     void vanishedDirectoryLeavesTheListAlone();
     void badIndexRaisesListIndexError();
@@ -90,6 +96,38 @@ void TestControlFiles::ordersWithoutRegardToCase() {
     const auto first = n;
     list.Update();
     QCOMPARE(list.names(), first);
+}
+
+// The tests run under LC_ALL=C.UTF-8; this one switches to Czech, which
+// puts "č" between "c" and "d" and "ch" after "h".
+void TestControlFiles::ordersCzechNamesUnderCzechLocale() {
+    if (!std::setlocale(LC_COLLATE, "cs_CZ.UTF-8"))
+        QFAIL("the locale cs_CZ.UTF-8 is not generated; scripts/install-deps test makes it");
+    struct Restore {
+        QLocale previous;
+        ~Restore() {
+            QLocale::setDefault(previous);
+            std::setlocale(LC_COLLATE, "");
+        }
+    } restore{QLocale()};
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    TempWorkDir dir;
+    for (const char* name : {"dar.bst", "chata.bst",
+                             "\xC4\x8D"
+                             "ert.bst",
+                             "hrad.bst", "cesta.bst", "ivan.bst"})
+        WriteBestiary(QFile::decodeName(name), {" "});
+    FileList list(nullptr);
+    list.setDirectory(dir.nativePath());
+    list.Update();
+    const std::vector<std::string> expected = {"cesta.bst",
+                                               "\xC4\x8D"
+                                               "ert.bst",
+                                               "dar.bst",
+                                               "hrad.bst",
+                                               "chata.bst",
+                                               "ivan.bst"};
+    QCOMPARE(list.names(), expected);
 }
 
 void TestControlFiles::reentersItsDirectory() {

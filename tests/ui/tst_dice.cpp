@@ -350,9 +350,9 @@ void DiceTest::countArrowsAtTheTop() {
     DicePanel& d = w.panel();
     // A million clicks are taken on the roller itself; the rest are clicks.
     velmar::DiceRoller top;
-    top.druhClick(8);
+    top.selectDie(8);
     for (int i = 1; i < 1000000; ++i)
-        top.up();
+        top.addDie();
     d.setRoller(top);
     QCOMPARE(d.druh->itemIndex(), 8);
     QCOMPARE(w.count(), QStringLiteral("1000000"));

@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
 #include "core/Errors.h"
 #include "core/RandomSource.h"
@@ -43,9 +44,12 @@ std::string cp(const char* utf8) {
 // A record of 16 lines whose every field tells which creature it belongs to.
 Strings record(const std::string& name, const std::string& vitality = "2+1",
                const std::string& resilience = "8") {
-    return {
-        name, "",  vitality, "3/+2 " + name, "4 " + name, resilience, "B", cp("zvíře"),
-        "12", "5", "7",      cp("zlé"),      "nic",       "20",       "",  cp("kousnutí ") + name};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2 " + name, "4 " + name, "B", cp("zvíře"), "12", "5", "7", cp("zlé"), "nic",
+                "20", cp("kousnutí ") + name})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings records(std::initializer_list<std::string> names) {
@@ -84,7 +88,7 @@ Strings fileLines(const QString& name) {
 QStringList nameLines(const QString& name) {
     const Strings lines = fileLines(name);
     QStringList out;
-    for (std::size_t i = 0; i < lines.size(); i += 16)
+    for (std::size_t i = 0; i < lines.size(); i += velmar::CreatureRecordLines)
         out.append(ToUi(lines[i]));
     return out;
 }
@@ -204,6 +208,9 @@ private slots:
     void emptyNameIsRefused();
     void unknownFileName_data();
     void unknownFileName();
+    void fileIsCheckedBeforeName_data();
+    void fileIsCheckedBeforeName();
+    void fileChoiceResetsTheFields();
 
     void choosingACreatureShowsClampedValues_data();
     void choosingACreatureShowsClampedValues();
@@ -497,7 +504,8 @@ void EditorTest::savesInNameOrder() {
         // The saved record stands whole at its place.
         const Strings lines = fileLines("a.bst");
         const auto at = static_cast<std::size_t>(step.names.indexOf(QString::fromUtf8(step.name)));
-        QCOMPARE(ToUiLines(Strings(lines.begin() + 16 * at, lines.begin() + 16 * at + 16)),
+        QCOMPARE(ToUiLines(Strings(lines.begin() + velmar::RecordStart(at),
+                                   lines.begin() + velmar::RecordStart(at + 1))),
                  ToUiLines(r));
     }
     // Orc was overwritten where it stood, not added twice.
@@ -545,7 +553,7 @@ void EditorTest::creatureNamedBySpaceIsNotFresh() {
     QVERIFY(ed);
     retype(ed->nazev, "Orc");
     click(ed->pouz);
-    Strings orc(16);
+    Strings orc(velmar::CreatureRecordLines);
     orc[0] = "Orc";
     orc[2] = "1+0";
     orc[5] = "1";
@@ -565,28 +573,77 @@ void EditorTest::emptyNameIsRefused_data() {
 
 void EditorTest::emptyNameIsRefused() {
     QFETCH(QString, button);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
     WriteBestiary("b.bst", records({"Elf"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     PickItem(Forms().DR->CBS, 1);
     Tnova* ed = openEditor();
     QVERIFY(ed);
     const QByteArray before = ReadBytes("a.bst");
     retype(ed->uc, "10/+3");
-    CloseAfterSave = true;
+    ed->CloseAfterSave = true;
     click(buttonNamed(ed, button));
-    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
-    QVERIFY(sink.errors.isEmpty());
-    QVERIFY(!CloseAfterSave);
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Bytost musí mít nějaké jméno.")}));
+    QVERIFY(p.sink.errors.isEmpty());
+    QVERIFY(!ed->CloseAfterSave);
     QCOMPARE(ReadBytes("a.bst"), before);
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     QVERIFY(ed->isVisible());
     QCOMPARE(ed->uc->text(), QString("10/+3"));
     // The main window was not refreshed.
     QCOMPARE(Forms().DR->CBS->text(), QString("b.bst"));
+}
+
+void EditorTest::fileIsCheckedBeforeName_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("pouz") << "pouz";
+    QTest::newRow("OK") << "OK";
+}
+
+// With an unknown file and an empty name both wrong, the file is reported
+// and the close flag is left as it was.
+void EditorTest::fileIsCheckedBeforeName() {
+    QFETCH(QString, button);
+    velmar::test::Program p;
+    WriteBestiary("a.bst", records({"Orc"}));
+    p.start();
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    retype(ed->CBS, "z.bst");
+    retype(ed->nazev, "");
+    QVERIFY(ed->nazev->text().isEmpty());
+    ed->CloseAfterSave = false;
+    click(buttonNamed(ed, button));
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(p.sink.errors.isEmpty());
+    // "OK" set the flag before its save, which then left it alone.
+    QCOMPARE(ed->CloseAfterSave, button == "OK");
+    QCOMPARE(ReadBytes("a.bst"), BestiaryBytes(records({"Orc"})));
+}
+
+void EditorTest::fileChoiceResetsTheFields() {
+    velmar::test::Program p;
+    WriteBestiary("a.bst", records({"Orc"}));
+    WriteBestiary("b.bst", records({"Elf"}));
+    p.start();
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Orc"), "2", "1", "8"));
+    PickItem(ed->CBS, 1);
+    QCOMPARE(ed->CBS->text(), QString("b.bst"));
+    QCOMPARE(ed->bytost->items(), creatureItems({"Elf"}));
+    QCOMPARE(fieldTexts(ed), resetTexts());
+    QVERIFY(p.sink.messages.isEmpty() && p.sink.errors.isEmpty());
+
+    // Typed changes go the same way once a typed file name matches.
+    PickItem(ed->bytost, 1);
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Elf"), "2", "1", "8"));
+    retype(ed->CBS, "a.bs");
+    QCOMPARE(fieldTexts(ed), shownTexts(record("Elf"), "2", "1", "8"));
+    TypeInto(ed->CBS, "t");
+    QCOMPARE(fieldTexts(ed), resetTexts());
 }
 
 void EditorTest::unknownFileName_data() {
@@ -599,12 +656,10 @@ void EditorTest::unknownFileName_data() {
 void EditorTest::unknownFileName() {
     QFETCH(QString, button);
     QFETCH(bool, closes);
-    TempWorkDir dir;
-    RecordingSink sink;
+    velmar::test::Program p;
     WriteBestiary("a.bst", records({"Orc"}));
     WriteBestiary("b.bst", records({"Elf"}));
-    velmar::FixedClock clock;
-    VelmarForms forms(clock);
+    p.start();
     PickItem(Forms().DR->CBS, 1);
     Tnova* ed = openEditor();
     QVERIFY(ed);
@@ -614,10 +669,10 @@ void EditorTest::unknownFileName() {
     retype(ed->CBS, "z.bst");
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     retype(ed->nazev, "Goblin");
-    CloseAfterSave = false;
+    ed->CloseAfterSave = false;
     click(buttonNamed(ed, button));
-    QCOMPARE(sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
-    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(p.sink.messages, QStringList({QString::fromUtf8("Požadovaný soubor nebyl nalezen.")}));
+    QVERIFY(p.sink.errors.isEmpty());
     QCOMPARE(ReadBytes("z.bst"), before);
     QCOMPARE(ed->EditorLines, records({"Orc"}));
     QCOMPARE(ed->isVisible(), !closes);
@@ -779,7 +834,7 @@ void EditorTest::spinTextsThatAreNotNumbers() {
     click(ed->pouz);
     QVERIFY(sink.errors.isEmpty());
     const Strings lines = fileLines("a.bst");
-    QCOMPARE(lines.size(), std::size_t(16));
+    QCOMPARE(lines.size(), velmar::CreatureRecordLines);
     QCOMPARE(QString::fromStdString(lines[2]), QString("1-7"));
     QCOMPARE(QString::fromStdString(lines[5]), QString("0"));
 }

@@ -37,8 +37,11 @@ using Strings = std::vector<std::string>;
 const QByteArray FreshFile("\x20\x0D\x0A", 3);
 
 Strings record(const std::string& name) {
-    return {name, "",  "2+1", "3/+2", "4",   "8",  "B", "zv",
-            "12", "5", "7",   "zl",   "nic", "20", "",  "x"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"3/+2", "4", "B", "zv", "12", "5", "7", "zl", "nic", "20", "x"})
+        .vitality("2+1")
+        .resilience("8")
+        .strings();
 }
 
 std::string native(const QString& path) {
@@ -49,25 +52,26 @@ std::string native(const QString& path) {
 // regular file or the target of a link. Two equal snapshots mean nothing was
 // created, deleted or changed.
 QStringList Snapshot(const QString& root) {
+    using velmar::test::TreeEntry;
     QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        struct stat st {};
-        if (::lstat(native(path).c_str(), &st) != 0) {
+    for (const auto& [path, e] : velmar::test::ScanTree(native(root))) {
+        const QString rel = QFile::decodeName(QByteArray::fromStdString(path));
+        switch (e.kind) {
+        case TreeEntry::Kind::Unreadable:
             out.append(rel + " ?");
-        } else if (S_ISLNK(st.st_mode)) {
-            out.append(rel + " -> " + QFile::symLinkTarget(path));
-        } else if (S_ISREG(st.st_mode)) {
-            QFile file(path);
-            out.append(
-                rel + " = " +
-                QString::fromLatin1(
-                    (file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable").toHex()));
-        } else {
-            out.append(rel + (S_ISDIR(st.st_mode) ? " dir" : " special"));
+            break;
+        case TreeEntry::Kind::Link:
+            out.append(rel + " -> " + QFile::decodeName(QByteArray::fromStdString(e.content)));
+            break;
+        case TreeEntry::Kind::File:
+            out.append(rel + " = " +
+                       QString::fromLatin1(QByteArray::fromStdString(e.content).toHex()));
+            break;
+        case TreeEntry::Kind::Directory:
+            out.append(rel + " dir");
+            break;
+        default:
+            out.append(rel + " special");
         }
     }
     out.sort();
@@ -78,22 +82,14 @@ QStringList Snapshot(const QString& root) {
 // six windows, created in that order. The working directory "prace" lies in
 // a temporary directory of its own, so that a path leading out of it lands
 // where a snapshot sees it.
-struct Program {
-    TempWorkDir top;
-    RecordingSink sink;
-    velmar::FixedClock clock{4321};
-    std::unique_ptr<VelmarForms> forms;
-
-    Program() {
+struct Program : velmar::test::Program {
+    Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot enter the working directory", __FILE__, __LINE__);
     }
-    QString outside() const { return top.path(); }
-    void start() { forms = std::make_unique<VelmarForms>(clock); }
-    TDR* dr() const { return Forms().DR; }
+    QString outside() const { return dir.path(); }
     TFilenam* filenam() const { return Forms().Filenam; }
     TSmaz* smaz() const { return Forms().Smaz; }
-    bool quiet() const { return sink.messages.isEmpty() && sink.errors.isEmpty(); }
 };
 
 // Opens the new-file dialog from the menu and types the name into Fn.

@@ -8,6 +8,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
 
 #include "core/RandomSource.h"
@@ -81,8 +82,12 @@ constexpr qint64 MemoryKillLimit = 2 * GiB;
 
 Strings Creature(const std::string& name, const std::string& vitality = "2+1",
                  const std::string& resilience = "8", const std::string& field = "pole") {
-    return {name, "",  vitality, "10 " + field, "8",   resilience, "B", field,
-            "12", "5", "3",      "1",           "nic", "7",        "",  "kousnuti " + field};
+    return velmar::test::RecordBuilder(name)
+        .texts(
+            {"10 " + field, "8", "B", field, "12", "5", "3", "1", "nic", "7", "kousnuti " + field})
+        .vitality(vitality)
+        .resilience(resilience)
+        .strings();
 }
 
 Strings Join(std::initializer_list<Strings> records) {
@@ -182,17 +187,17 @@ Reference ReferenceOf(const QByteArray& bytes) {
     ref.lineCount = Occurrences(text, "\r") + Occurrences(text, "\n") - Occurrences(text, "\r\n");
     if (!text.empty() && text.back() != '\r' && text.back() != '\n')
         ++ref.lineCount;
-    ref.recordCount = ref.lineCount / 16;
+    ref.recordCount = ref.lineCount / velmar::CreatureRecordLines;
 
     // The last whole record of each of the first names; the names are
     // reserved in place, so that the keys looking into them stay valid.
     ref.firstNames.reserve(PickedCreatures);
     std::unordered_map<std::string_view, std::size_t> lastOfName;
     ForEachLine(bytes, [&](std::size_t i, std::string_view line) {
-        const std::size_t k = i / 16;
+        const std::size_t k = i / velmar::CreatureRecordLines;
         if (k >= ref.recordCount)
             return false;
-        if (i % 16 != 0)
+        if (i % velmar::CreatureRecordLines != 0)
             return true;
         if (ref.firstNames.size() < PickedCreatures) {
             ref.firstNames.emplace_back(line);
@@ -208,11 +213,11 @@ Reference ReferenceOf(const QByteArray& bytes) {
     }
     auto wanted = ref.records.begin();
     ForEachLine(bytes, [&](std::size_t i, std::string_view line) {
-        while (wanted != ref.records.end() && wanted->first < i / 16)
+        while (wanted != ref.records.end() && wanted->first < i / velmar::CreatureRecordLines)
             ++wanted;
         if (wanted == ref.records.end())
             return false;
-        if (wanted->first == i / 16)
+        if (wanted->first == i / velmar::CreatureRecordLines)
             wanted->second.emplace_back(line);
         return true;
     });
@@ -233,70 +238,37 @@ std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Hashes a regular file through a descriptor that was checked to be the
-// entry looked at; a file too big to be a bestiary is known by its first
-// mebibyte and its allocated blocks.
-QByteArray Digest(const std::string& path, const struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return "unreadable";
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const qint64 limit = st.st_size > 64 * MiB ? MiB : st.st_size;
-    std::vector<char> buffer(static_cast<std::size_t>(MiB));
-    qint64 done = 0;
-    while (done < limit) {
-        const ssize_t n =
-            ::read(fd, buffer.data(), static_cast<std::size_t>(std::min(limit - done, MiB)));
-        if (n <= 0)
-            break;
-        hash.addData(QByteArrayView(buffer.data(), n));
-        done += n;
-    }
-    ::close(fd);
-    QByteArray digest = hash.result().toHex();
-    if (st.st_size > 64 * MiB)
-        digest += " blocks " + QByteArray::number(static_cast<qint64>(st.st_blocks));
-    return digest;
-}
-
-// One line per entry of the directory, links not followed and special files
-// never opened: name, kind, size, modification time, inode and content.
+// One line per entry below the directory, links not followed and special
+// files never opened: name, kind, size, modification time, inode and a hash
+// of the content (of its first mebibyte and its blocks for a file too big to
+// be a bestiary).
 QStringList Snapshot(const QString& directory) {
+    using velmar::test::TreeEntry;
     QStringList out;
-    const std::string dir = Native(directory);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        QTest::qFail("cannot list the working directory", __FILE__, __LINE__);
-        return out;
-    }
-    while (const dirent* entry = ::readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = dir + "/" + name;
-        struct stat st {};
+    for (const auto& [name, e] : velmar::test::ScanTree(Native(directory))) {
         QString line = FileNameToUi(name) + " ";
-        if (::lstat(path.c_str(), &st) != 0) {
+        if (e.kind == TreeEntry::Kind::Unreadable) {
             out.append(line + "?");
             continue;
         }
-        line += QStringLiteral("mode %1 size %2 mtime %3.%4 inode %5 ")
-                    .arg(st.st_mode, 0, 8)
-                    .arg(static_cast<qint64>(st.st_size))
-                    .arg(static_cast<qint64>(st.st_mtim.tv_sec))
-                    .arg(static_cast<qint64>(st.st_mtim.tv_nsec))
-                    .arg(static_cast<quint64>(st.st_ino));
-        if (S_ISREG(st.st_mode)) {
-            line += QString::fromLatin1(Digest(path, st));
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-            line += "-> " + QString::fromUtf8(target, n > 0 ? n : 0);
+        line += QStringLiteral("kind %1 mode %2 size %3 mtime %4 inode %5 ")
+                    .arg(static_cast<int>(e.kind))
+                    .arg(e.permissions, 0, 8)
+                    .arg(static_cast<quint64>(e.size))
+                    .arg(static_cast<qint64>(e.modifiedNs))
+                    .arg(static_cast<quint64>(e.inode));
+        if (e.kind == TreeEntry::Kind::File) {
+            line +=
+                QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(e.content),
+                                                             QCryptographicHash::Sha256)
+                                        .toHex());
+            if (e.truncated)
+                line += QStringLiteral(" blocks %1").arg(static_cast<quint64>(e.blocks));
+        } else if (e.kind == TreeEntry::Kind::Link) {
+            line += "-> " + FileNameToUi(e.content);
         }
         out.append(line);
     }
-    ::closedir(d);
-    out.sort();
     return out;
 }
 
@@ -716,7 +688,7 @@ void HostileFilesTest::browse(const QString& name, const Reference& ref, Expect 
             QCOMPARE(dr->list->lines(), cardBefore);
             continue;
         }
-        QVERIFY2(dr->list->lines() == Ui(ref.record(i), 0, 16),
+        QVERIFY2(dr->list->lines() == Ui(ref.record(i), 0, velmar::CreatureRecordLines),
                  qPrintable(QStringLiteral("creature %1 is not shown").arg(i)));
         QVERIFY2(sink.errors.isEmpty(), qPrintable(Recorded(sink)));
 
@@ -885,7 +857,7 @@ void HostileFilesTest::unreadableCardLines() {
     TDR* dr = Forms().DR;
 
     PickItem(dr->CB, 0);
-    QCOMPARE(dr->list->lines(), Ui(creature, 0, 16));
+    QCOMPARE(dr->list->lines(), Ui(creature, 0, velmar::CreatureRecordLines));
     CheckBox* n1 = dr->combat().N[0];
     ClickBox(n1);
     QVERIFY(n1->isChecked());
@@ -949,7 +921,7 @@ void HostileFilesTest::damagedFileIsNeverWritten() {
     Tnova* ed = Forms().nova;
     QVERIFY(ShowActive(ed));
     QVERIFY2(sink.errors.isEmpty() && sink.messages.isEmpty(), qPrintable(Recorded(sink)));
-    QCOMPARE(ed->bytost->count(), lineCount / 16 + 1);
+    QCOMPARE(ed->bytost->count(), lineCount / velmar::CreatureRecordLines + 1);
 
     if (action == "Smazat") {
         PickItem(ed->bytost, 1);

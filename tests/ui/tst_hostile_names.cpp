@@ -45,8 +45,11 @@ using Strings = std::vector<std::string>;
 const QByteArray FreshFile("\x20\x0D\x0A", 3);
 
 Strings Creature(const std::string& name) {
-    return {name, "",  "2+1", "10", "8",   "8", "B", "zvire",
-            "12", "5", "3",   "1",  "nic", "7", "",  "kousnuti"};
+    return velmar::test::RecordBuilder(name)
+        .texts({"10", "8", "B", "zvire", "12", "5", "3", "1", "nic", "7", "kousnuti"})
+        .vitality("2+1")
+        .resilience("8")
+        .strings();
 }
 
 // The record the editor saves from a name alone: the reset fields.
@@ -60,20 +63,6 @@ Strings Join(const Strings& a, const Strings& b) {
     return out;
 }
 
-// The bytes of a file by its native name, which need not be UTF-8.
-QByteArray ReadNative(const std::string& path) {
-    QByteArray bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return "unreadable";
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
-
 // A path as a key that keeps every byte apart, also where the name is not UTF-8.
 QString Key(const std::string& path) {
     return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
@@ -81,11 +70,10 @@ QString Key(const std::string& path) {
 
 // Where a file or link is stored and when it was last written, so that a
 // rewrite with the same content shows too.
-QString Stamp(const struct stat& st) {
-    return QStringLiteral(" @%1:%2.%3")
-        .arg(static_cast<quint64>(st.st_ino))
-        .arg(static_cast<qint64>(st.st_mtim.tv_sec))
-        .arg(static_cast<qint64>(st.st_mtim.tv_nsec));
+QString Stamp(const velmar::test::TreeEntry& e) {
+    return QStringLiteral(" @%1:%2")
+        .arg(static_cast<quint64>(e.inode))
+        .arg(static_cast<qint64>(e.modifiedNs));
 }
 
 // The snapshot without the stamp of the one entry that was to change.
@@ -97,57 +85,33 @@ QMap<QString, QString> Unstamped(QMap<QString, QString> map, const QString& key)
 
 // Every entry below root, links not followed and nothing but regular files
 // opened, as "path: kind and content".
-void Collect(const std::string& root, const std::string& relative, QMap<QString, QString>& out) {
-    DIR* d = ::opendir((root + "/" + relative).c_str());
-    if (!d)
-        return;
-    while (const dirent* entry = ::readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string rel = relative.empty() ? name : relative + "/" + name;
-        const std::string path = root + "/" + rel;
+QMap<QString, QString> Collect(const std::string& root) {
+    using velmar::test::TreeEntry;
+    QMap<QString, QString> out;
+    for (const auto& [rel, e] : velmar::test::ScanTree(root)) {
         const QString key = Key(rel);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
+        switch (e.kind) {
+        case TreeEntry::Kind::Unreadable:
             out[key] = "?";
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-            out[key] = "link -> " + QString::fromUtf8(target, n > 0 ? n : 0) + Stamp(st);
-        } else if (S_ISDIR(st.st_mode)) {
+            break;
+        case TreeEntry::Kind::Link:
+            out[key] =
+                "link -> " +
+                QString::fromUtf8(e.content.data(), static_cast<qsizetype>(e.content.size())) +
+                Stamp(e);
+            break;
+        case TreeEntry::Kind::Directory:
             out[key] = "directory";
-            Collect(root, rel, out);
-        } else if (S_ISREG(st.st_mode)) {
-            out[key] = "file " + QString::fromLatin1(ReadNative(path).toHex()) + Stamp(st);
-        } else {
+            break;
+        case TreeEntry::Kind::File:
+            out[key] = "file " + QString::fromLatin1(QByteArray::fromStdString(e.content).toHex()) +
+                       Stamp(e);
+            break;
+        default:
             out[key] = "special";
         }
     }
-    ::closedir(d);
-}
-
-// Removes everything below path, links themselves and not what they point
-// to; unlike QDir it also removes names that are not UTF-8.
-void RemoveContents(const std::string& path) {
-    DIR* d = ::opendir(path.c_str());
-    if (!d)
-        return;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(d))
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-            names.emplace_back(entry->d_name);
-    ::closedir(d);
-    for (const auto& name : names) {
-        const std::string child = path + "/" + name;
-        struct stat st {};
-        if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            RemoveContents(child);
-            ::rmdir(child.c_str());
-        } else {
-            ::unlink(child.c_str());
-        }
-    }
+    return out;
 }
 
 QStringList Lines(const QMap<QString, QString>& map) {
@@ -165,31 +129,12 @@ QString FileEntry(const QByteArray& bytes) {
 // directory "prace" and beside it "venku", a directory the program must
 // never touch; a path leading out of the working directory lands in one of
 // them, where the snapshot sees it.
-struct Program {
-    TempWorkDir top;
-    RecordingSink sink;
-    velmar::FixedClock clock{4321};
-    std::unique_ptr<VelmarForms> forms;
-
-    Program() {
+struct Program : velmar::test::Program {
+    Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("venku") || !QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot make the directories", __FILE__, __LINE__);
     }
-    ~Program() {
-        forms.reset();
-        RemoveContents(top.nativePath());
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    void start() { forms = std::make_unique<VelmarForms>(clock); }
-    QMap<QString, QString> snapshot() const {
-        QMap<QString, QString> out;
-        Collect(top.nativePath(), "", out);
-        return out;
-    }
-    TDR* dr() const { return Forms().DR; }
-    QString recorded() const { return (sink.messages + sink.errors).join(" | "); }
+    QMap<QString, QString> snapshot() const { return Collect(dir.nativePath()); }
 };
 
 // The working directory of the hostile-name rows and what lies around it.
@@ -334,7 +279,7 @@ void HostileNamesTest::typedNames() {
         return;
     p.start();
     if (typed.startsWith('@'))
-        typed = p.top.path() + typed.mid(1);
+        typed = p.dir.path() + typed.mid(1);
     QVERIFY2(p.sink.messages.isEmpty() && p.sink.errors.isEmpty(), qPrintable(p.recorded()));
     const QMap<QString, QString> before = p.snapshot();
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/Application.h"
+#include "app/Application.h"
 
 #include "ui/Forms.h"
 #include "ui/controls/Fonts.h"

@@ -4,7 +4,7 @@
 // The block-wise seed stepping against the plain one-draw-at-a-time loop: the
 // same result, the same seed left behind, for every range and start seed.
 
-#include "dice/DiceRoller.h"
+#include "core/FastDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/FastDraw.h"
+
+#include <cassert>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velmar {
+
+namespace {
+
+// A roll of a small range usually ends within a draw or two; these are taken
+// one by one before any block starts.
+constexpr int SerialSteps = 4;
+
+#if defined(__SSE2__)
+// The seeds are examined in blocks. Each seed of a block is computed straight
+// from the block's starting seed by a jump a[j] * seed + c[j] of j + 1 steps,
+// so the block's multiplications do not wait on each other.
+constexpr int BlockSize = 32;
+
+// The jumps as 64-bit lanes, since the SSE2 multiplication takes the low 32
+// bits of each 64-bit lane; the low 32 bits of the sum are the seed. Adding
+// 2^31 to c flips the seed's top bit, which turns the unsigned comparison
+// with the threshold into the signed one that SSE2 has.
+struct alignas(16) LaneJumps {
+    std::uint64_t a[BlockSize];
+    std::uint64_t c[BlockSize];
+};
+
+constexpr LaneJumps MakeLaneJumps() {
+    LaneJumps jumps{};
+    std::uint32_t a = RandomSource::Multiplier;
+    std::uint32_t c = 1u;
+    for (int i = 0; i < BlockSize; ++i) {
+        jumps.a[i] = a;
+        jumps.c[i] = static_cast<std::uint32_t>(c + 0x80000000u);
+        // One step more: (a * seed + c) * M + 1.
+        a *= RandomSource::Multiplier;
+        c = c * RandomSource::Multiplier + 1u;
+    }
+    return jumps;
+}
+
+constexpr LaneJumps Jump = MakeLaneJumps();
+
+std::uint32_t JumpA(int i) {
+    return static_cast<std::uint32_t>(Jump.a[i]);
+}
+std::uint32_t JumpC(int i) {
+    return static_cast<std::uint32_t>(Jump.c[i]) ^ 0x80000000u;
+}
+
+// Steps on from where the serial steps stopped; threshold >= 1.
+SeedRun StepBlocks(std::uint32_t seed, std::uint32_t threshold, std::uint64_t steps) {
+    const __m128i limit = _mm_set1_epi32(static_cast<int>((threshold - 1u) ^ 0x80000000u));
+    const auto* a = reinterpret_cast<const __m128i*>(Jump.a);
+    const auto* c = reinterpret_cast<const __m128i*>(Jump.c);
+    for (;;) {
+        const __m128i start = _mm_set1_epi32(static_cast<int>(seed));
+        __m128i hit = _mm_setzero_si128();
+        for (int v = 0; v < BlockSize / 2; ++v) {
+            const __m128i next =
+                _mm_add_epi32(_mm_mul_epu32(start, _mm_load_si128(a + v)), _mm_load_si128(c + v));
+            hit = _mm_or_si128(hit, _mm_cmpgt_epi32(next, limit));
+        }
+        // Only the low 32 bits of each lane hold a seed.
+        if (_mm_movemask_epi8(hit) & 0x0F0F) {
+            for (int i = 0; i < BlockSize; ++i) {
+                const std::uint32_t next = JumpA(i) * seed + JumpC(i);
+                if (next >= threshold)
+                    return {next, steps + static_cast<std::uint64_t>(i) + 1};
+            }
+        }
+        seed = JumpA(BlockSize - 1) * seed + JumpC(BlockSize - 1);
+        steps += BlockSize;
+    }
+}
+#else
+// Without SSE2 the seeds are stepped one at a time.
+SeedRun StepBlocks(std::uint32_t seed, std::uint32_t threshold, std::uint64_t steps) {
+    do {
+        seed = RandomSource::NextSeed(seed);
+        ++steps;
+    } while (seed < threshold);
+    return {seed, steps};
+}
+#endif
+
+} // namespace
+
+SeedRun StepSeedUntilAtLeast(std::uint32_t seed, std::uint32_t threshold) {
+    std::uint64_t steps = 0;
+    for (int i = 0; i < SerialSteps; ++i) {
+        seed = RandomSource::NextSeed(seed);
+        ++steps;
+        if (seed >= threshold)
+            return {seed, steps};
+    }
+    return StepBlocks(seed, threshold, steps);
+}
+
+std::uint32_t DrawAtLeast(RandomSource& random, std::uint32_t n, std::uint32_t lower) {
+    assert(lower < n);
+    if (lower == 0)
+        return 0;
+    // ceil(lower * 2^32 / n) fits 32 bits because lower < n.
+    const std::uint64_t threshold =
+        ((static_cast<std::uint64_t>(lower) << 32) + (n - 1)) / static_cast<std::uint64_t>(n);
+    const SeedRun run = StepSeedUntilAtLeast(random.seed(), static_cast<std::uint32_t>(threshold));
+    random.setSeed(run.seed);
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(run.seed) * n) >> 32);
+}
+
+} // namespace velmar
