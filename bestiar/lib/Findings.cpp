@@ -1,0 +1,303 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "bestiar/lib/Findings.h"
+
+#include "bestiar/lib/Unicode.h"
+#include "bestiary/BestiaryFile.h"
+#include "bestiary/Editing.h"
+#include "bestiary/Vitality.h"
+#include "combat/CombatSlot.h"
+#include "core/Errors.h"
+#include "core/IntText.h"
+#include "core/SpinValue.h"
+#include "core/TextLimits.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmar::bestiar {
+namespace {
+
+constexpr std::size_t VitalityLine = 2;
+constexpr std::size_t ResilienceLine = 5;
+
+std::string Hex2(unsigned byte) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%02X", byte);
+    return buffer;
+}
+
+std::string Times(std::size_t count) {
+    return count == 1 ? std::string() : " (" + std::to_string(count) + "×)";
+}
+
+// Bytes that need a look: CR, LF, NUL and the undefined ones.
+struct SpecialBytes {
+    std::array<bool, 256> special{};
+    SpecialBytes() {
+        special['\r'] = special['\n'] = special[0] = true;
+        for (unsigned b = 0x80; b < 256; ++b)
+            special[b] = IsUndefinedCp1250Byte(static_cast<unsigned char>(b));
+    }
+};
+
+struct Seen {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    void add(std::size_t line) {
+        if (count++ == 0)
+            first = line;
+    }
+};
+
+void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+    static const SpecialBytes table;
+    const std::size_t nul = raw.find('\0');
+    const std::size_t end = nul == std::string_view::npos ? raw.size() : nul;
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+
+    Seen lf, cr, lfcr;
+    std::array<Seen, 256> undefined{};
+    std::size_t line = 1;
+    std::size_t i = 0;
+    bool lastEnded = true; // the text so far ends with a line end
+    while (i < end) {
+        const std::size_t start = i;
+        while (i < end && !table.special[p[i]])
+            ++i;
+        if (i > start)
+            lastEnded = false;
+        if (i >= end)
+            break;
+        const unsigned char c = p[i];
+        if (c == '\r') {
+            if (i + 1 < end && p[i + 1] == '\n') {
+                i += 2;
+            } else {
+                cr.add(line);
+                ++i;
+            }
+            ++line;
+            lastEnded = true;
+        } else if (c == '\n') {
+            if (i + 1 < end && p[i + 1] == '\r' && !(i + 2 < end && p[i + 2] == '\n')) {
+                lfcr.add(line);
+                i += 2;
+                line += 2;
+            } else {
+                lf.add(line);
+                ++i;
+                ++line;
+            }
+            lastEnded = true;
+        } else {
+            undefined[c].add(line);
+            ++i;
+            lastEnded = false;
+        }
+    }
+    if (lf.count)
+        out.push_back(
+            {lf.first, "line-end-lf",
+             "konec řádku LF bez CR" + Times(lf.count) + "; bestiář má končit řádky CR LF"});
+    if (cr.count)
+        out.push_back(
+            {cr.first, "line-end-cr",
+             "samotné CR jako konec řádku" + Times(cr.count) + "; bestiář má končit řádky CR LF"});
+    if (lfcr.count)
+        out.push_back({lfcr.first, "line-end-lfcr",
+                       "konec řádku LF CR" + Times(lfcr.count) +
+                           ", čte se jako dva konce řádku s prázdným řádkem mezi nimi"});
+    if (end > 0 && !lastEnded && nul == std::string_view::npos)
+        out.push_back({line, "line-end-missing", "poslední řádek nemá konec řádku CR LF"});
+    if (nul != std::string_view::npos)
+        out.push_back({line, "nul",
+                       "bajt NUL: Velmar soubor čte jen po něj, " +
+                           std::to_string(raw.size() - nul) + " bajtů od něj dál nevidí"});
+    for (unsigned b = 0x80; b < 256; ++b)
+        if (undefined[b].count)
+            out.push_back({undefined[b].first, "undefined-byte",
+                           "bajt " + Hex2(b) + " nemá v kódové stránce 1250 žádný znak" +
+                               Times(undefined[b].count)});
+}
+
+void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
+    const std::string_view name = lines[first];
+    if (name.empty())
+        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+
+    const std::string_view vitality = lines[first + VitalityLine];
+    const std::size_t vitalityLine = first + VitalityLine + 1;
+    try {
+        const Vitality v = ParseVitality(vitality);
+        if (!VitalityCanGiveLife(v.dice, v.bonus)) {
+            out.push_back({vitalityLine, "vitality-lifeless",
+                           "životaschopnost " + Quoted(vitality) +
+                               " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
+        } else {
+            // The editor reads the line into its spin fields and writes back
+            // what they hold.
+            SpinValue dice(1, 10000, 1);
+            SpinValue bonus(-7, 7, 0);
+            ScanVitalityInto(vitality, dice, bonus);
+            const Bytes shown = FormatVitality(dice.value(), bonus.value());
+            if (shown != vitality)
+                out.push_back({vitalityLine, "vitality-editor",
+                               "životaschopnost " + Quoted(vitality) + " ukáže editor jako " +
+                                   Quoted(shown) + " a tak ji i uloží"});
+        }
+    } catch (const ConvertError&) {
+        out.push_back({vitalityLine, "vitality",
+                       "životaschopnost " + Quoted(vitality) +
+                           " nelze přečíst (má být počet kostek, znaménko a číslice bonusu, "
+                           "třeba 3+1); souboj i editor ji odmítnou"});
+    }
+
+    const std::string_view resilience = lines[first + ResilienceLine];
+    const std::size_t resilienceLine = first + ResilienceLine + 1;
+    if (const auto value = TryStrToInt(resilience); !value) {
+        out.push_back(
+            {resilienceLine, "resilience",
+             "odolnost " + Quoted(resilience) + " není celé číslo; souboj i editor ji odmítnou"});
+    } else if (*value < MinResilience || *value > MaxResilience) {
+        out.push_back({resilienceLine, "resilience-range",
+                       "odolnost " + std::to_string(*value) + " leží mimo " +
+                           std::to_string(MinResilience) + " až " + std::to_string(MaxResilience) +
+                           "; souboj pro ni nemá práh zranění a editor ji změní"});
+    }
+
+    try {
+        CheckRecordEditable(lines, first);
+    } catch (const LineTooLongError&) {
+        std::size_t k = 0;
+        while (lines[first + k].size() <= MaxEditableLineLength)
+            ++k;
+        out.push_back({first + k + 1, "editor-line-length",
+                       "řádek má " + std::to_string(lines[first + k].size()) + " bajtů, víc než " +
+                           std::to_string(MaxEditableLineLength) +
+                           "; editor tuto bytost neotevře"});
+    }
+}
+
+void CheckNames(const Lines& lines, std::vector<Finding>& out) {
+    const std::size_t records = lines.size() / CreatureRecordLines;
+    bool sorted = true;
+    for (std::size_t r = 1; r < records && sorted; ++r) {
+        const std::string_view before = lines[(r - 1) * CreatureRecordLines];
+        const std::string_view after = lines[r * CreatureRecordLines];
+        if (CompareCreatureNames(before, after) > 0) {
+            sorted = false;
+            out.push_back({r * CreatureRecordLines + 1, "order",
+                           "bytost " + Quoted(after) + " patří před " + Quoted(before) +
+                               " z řádku " + std::to_string((r - 1) * CreatureRecordLines + 1) +
+                               "; editor řadí jména podle bajtů"});
+        }
+    }
+    const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
+        out.push_back({r * CreatureRecordLines + 1, "duplicate-name",
+                       "jméno " + Quoted(lines[r * CreatureRecordLines]) +
+                           " už má bytost na řádku " +
+                           std::to_string(firstRecord * CreatureRecordLines + 1) +
+                           "; v nabídce bytostí půjde vybrat jen ta poslední"});
+    };
+    if (sorted) {
+        // Equal names of a sorted file stand next to each other.
+        std::size_t runStart = 0;
+        for (std::size_t r = 1; r < records; ++r) {
+            if (lines[r * CreatureRecordLines] == lines[runStart * CreatureRecordLines])
+                duplicate(runStart, r);
+            else
+                runStart = r;
+        }
+        return;
+    }
+    std::unordered_map<std::string_view, std::size_t> firstOf;
+    firstOf.reserve(records);
+    for (std::size_t r = 0; r < records; ++r) {
+        const auto [it, inserted] = firstOf.emplace(lines[r * CreatureRecordLines], r);
+        if (!inserted)
+            duplicate(it->second, r);
+    }
+}
+
+void CheckContent(const Lines& lines, std::vector<Finding>& out) {
+    if (IsDamagedContent(lines)) {
+        const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
+        out.push_back({whole + 1, "line-count",
+                       "soubor má " + std::to_string(lines.size()) +
+                           " řádků, to není 0, 1 ani násobek 16; poslední bytost je neúplná "
+                           "a editor do souboru nezapíše"});
+    }
+    for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
+         first += CreatureRecordLines)
+        CheckRecord(lines, first, out);
+    CheckNames(lines, out);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > DisplayLineLimit)
+            out.push_back({i + 1, "line-length",
+                           "řádek má " + std::to_string(lines[i].size()) + " bajtů, víc než " +
+                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
+}
+
+void SortByLine(std::vector<Finding>& out) {
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+} // namespace
+
+std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
+    std::vector<Finding> out;
+    CheckBytes(raw, out);
+    CheckContent(lines, out);
+    SortByLine(out);
+    return out;
+}
+
+std::vector<Finding> CheckBestiaryBytes(std::string_view raw) {
+    return CheckBestiary(raw, SplitLines(raw));
+}
+
+std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw FileOpenError(fileName);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBestiaryFileSize)
+        throw FileOpenError(fileName);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    Lines lines;
+    char* buffer = lines.rawBuffer(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileOpenError(fileName);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    std::vector<Finding> out;
+    CheckBytes(std::string_view(buffer, got), out);
+    lines.splitInPlace(got);
+    CheckContent(lines, out);
+    SortByLine(out);
+    return out;
+}
+
+} // namespace velmar::bestiar
