@@ -309,8 +309,7 @@ int Find(const Context& c) {
     if (encoded.bytes.empty() && encoded.problems.empty())
         return Misuse("hledaný text je prázdný");
     if (!encoded.problems.empty()) {
-        Say("velmar-bestiar: hledaný text obsahuje " + encoded.problems.front().text.substr(0) +
-            "; v bestiáři být nemůže");
+        Say("velmar-bestiar: hledaný text nemůže v bestiáři být: " + encoded.problems.front().text);
         return Problem;
     }
     const bool here = c.args.size() == 1;

@@ -151,7 +151,7 @@ ImportedLines ImportCsv(std::string_view utf8) {
         if (row.size() != CreatureRecordLines) {
             result.problems.push_back(
                 {row.front().line, 1,
-                 "řádek má " + std::to_string(row.size()) + " polí, bytost jich má 16"});
+                 "řádek má počet polí " + std::to_string(row.size()) + ", bytost jich má 16"});
             continue;
         }
         for (const CsvField& field : row) {
