@@ -216,7 +216,9 @@ int Export(const Context& c) {
         return Failure;
     std::string out;
     if (format == "text")
-        out = ExportText(*lines);
+        StreamText(*lines, [](std::string_view piece) {
+            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        });
     else if (format == "md")
         out = ExportMarkdown(*lines);
     else if (format == "csv")

@@ -20,6 +20,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,7 +63,7 @@ struct Seen {
     }
 };
 
-void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+void CheckBytesInDetail(std::string_view raw, std::vector<Finding>& out) {
     static const SpecialBytes table;
     const std::size_t nul = raw.find('\0');
     const std::size_t end = nul == std::string_view::npos ? raw.size() : nul;
@@ -130,6 +134,64 @@ void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
                                Times(undefined[b].count)});
 }
 
+// What one quick pass over the bytes tells: whether every line ends with
+// CR LF and no byte needs a closer look. Only then can the detailed scan be
+// left out.
+bool BytesAreClean(std::string_view raw) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    static const SpecialBytes table;
+    // Every CR must have an LF after it and every LF a CR before it.
+    const auto byteIsClean = [&](std::size_t i) {
+        const unsigned char c = p[i];
+        if (c == '\r')
+            return i + 1 < n && p[i + 1] == '\n';
+        if (c == '\n')
+            return i > 0 && p[i - 1] == '\r';
+        return !table.special[c];
+    };
+    if (n > 0 && !byteIsClean(0))
+        return false;
+    std::size_t i = 1;
+#if defined(__SSE2__)
+    const __m128i vCr = _mm_set1_epi8('\r');
+    const __m128i vLf = _mm_set1_epi8('\n');
+    const __m128i vNul = _mm_setzero_si128();
+    const __m128i u1 = _mm_set1_epi8(static_cast<char>(0x81));
+    const __m128i u2 = _mm_set1_epi8(static_cast<char>(0x83));
+    const __m128i u3 = _mm_set1_epi8(static_cast<char>(0x88));
+    const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
+    const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
+    int bad = 0;
+    for (; i + 17 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i isCr = _mm_cmpeq_epi8(v, vCr);
+        const __m128i isLf = _mm_cmpeq_epi8(v, vLf);
+        const __m128i crWithoutLf = _mm_andnot_si128(_mm_cmpeq_epi8(after, vLf), isCr);
+        const __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(before, vCr), isLf);
+        const __m128i odd =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u1), _mm_cmpeq_epi8(v, u2)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, u3), _mm_cmpeq_epi8(v, u4))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
+                                      _mm_or_si128(crWithoutLf, lfWithoutCr)));
+        bad |= _mm_movemask_epi8(odd);
+    }
+    if (bad != 0)
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (!byteIsClean(i))
+            return false;
+    return n == 0 || (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n');
+}
+
+void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+    if (!BytesAreClean(raw))
+        CheckBytesInDetail(raw, out);
+}
+
 void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
     const std::string_view name = lines[first];
     if (name.empty())
@@ -143,9 +205,11 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
             out.push_back({vitalityLine, "vitality-lifeless",
                            "životaschopnost " + Quoted(vitality) +
                                " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
-        } else {
+        } else if (!(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
+                     FormatVitality(v.dice, v.bonus) == vitality)) {
             // The editor reads the line into its spin fields and writes back
-            // what they hold.
+            // what they hold. A line it wrote itself from values in its
+            // ranges reads back the same, so only others need the scan.
             SpinValue dice(1, 10000, 1);
             SpinValue bonus(-7, 7, 0);
             ScanVitalityInto(vitality, dice, bonus);

@@ -14,11 +14,41 @@ std::size_t RecordCount(const Lines& lines) {
 }
 
 void AppendText(std::string& out, const Lines& lines) {
-    out.reserve(out.size() + lines.byteCount() + lines.byteCount() / 4 + lines.size());
+    // One buffer large enough for three bytes a character, cut to size at the
+    // end, so that no line grows the text on its own.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * lines.byteCount() + lines.size() + 1);
+    char* p = out.data() + start;
+    const Utf8Table& table = TheUtf8Table();
     for (const std::string_view line : lines) {
-        AppendUtf8(out, line);
-        out += '\n';
+        p = AppendUtf8To(p, line, table);
+        *p++ = '\n';
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+bool StreamText(const Lines& lines, const std::function<bool(std::string_view)>& write) {
+    constexpr std::size_t Chunk = 64 * 1024;
+    const Utf8Table& table = TheUtf8Table();
+    std::string buffer(Chunk + 4, '\0');
+    char* const begin = buffer.data();
+    char* p = begin;
+    for (std::string_view line : lines) {
+        // A long line goes in pieces that each fit the buffer.
+        while (3 * line.size() + 1 > Chunk - static_cast<std::size_t>(p - begin)) {
+            if (p == begin) {
+                const std::size_t piece = Chunk / 3;
+                p = AppendUtf8To(p, line.substr(0, piece), table);
+                line.remove_prefix(piece);
+            }
+            if (!write(std::string_view(begin, static_cast<std::size_t>(p - begin))))
+                return false;
+            p = begin;
+        }
+        p = AppendUtf8To(p, line, table);
+        *p++ = '\n';
+    }
+    return p == begin || write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
 }
 
 std::string ExportText(const Lines& lines) {

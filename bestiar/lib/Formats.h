@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ inline constexpr std::array<std::string_view, 16> FieldCaptions = {
 std::size_t RecordCount(const Lines& lines);
 
 void AppendText(std::string& out, const Lines& lines);
+// The same text handed to write in pieces of at most a few dozen kilobytes,
+// for output too large to hold twice; stops when write returns false.
+bool StreamText(const Lines& lines, const std::function<bool(std::string_view)>& write);
 std::string ExportText(const Lines& lines);
 std::string ExportCsv(const Lines& lines);
 std::string ExportMarkdown(const Lines& lines);

@@ -30,28 +30,6 @@ void AppendCodePoint(std::string& out, char32_t ch) {
     }
 }
 
-// The UTF-8 of each of the 256 bytes, taken once from the codec.
-struct Utf8Table {
-    std::array<std::array<char, 3>, 256> bytes{};
-    std::array<unsigned char, 256> size{};
-    Utf8Table() {
-        for (unsigned b = 0; b < 256; ++b) {
-            const char byte = static_cast<char>(b);
-            const std::u16string u = Cp1250Decode(std::string_view(&byte, 1));
-            std::string s;
-            AppendCodePoint(s, u[0]);
-            size[b] = static_cast<unsigned char>(s.size());
-            for (std::size_t i = 0; i < s.size(); ++i)
-                bytes[b][i] = s[i];
-        }
-    }
-};
-
-const Utf8Table& TheUtf8Table() {
-    static const Utf8Table table;
-    return table;
-}
-
 // One character of UTF-8 at text[i]; size 0 when the sequence is invalid.
 struct Decoded {
     char32_t ch;
@@ -101,20 +79,33 @@ std::string Hex(char32_t ch) {
 
 } // namespace
 
+const Utf8Table& TheUtf8Table() {
+    // Taken once from the codec.
+    static const Utf8Table table = [] {
+        Utf8Table t;
+        for (unsigned b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const std::u16string u = Cp1250Decode(std::string_view(&byte, 1));
+            std::string s;
+            AppendCodePoint(s, u[0]);
+            t.size[b] = static_cast<unsigned char>(s.size());
+            for (std::size_t i = 0; i < s.size(); ++i)
+                t.bytes[b][i] = s[i];
+        }
+        return t;
+    }();
+    return table;
+}
+
+char* AppendUtf8To(char* p, std::string_view cp1250) {
+    return AppendUtf8To(p, cp1250, TheUtf8Table());
+}
+
 void AppendUtf8(std::string& out, std::string_view cp1250) {
-    const Utf8Table& table = TheUtf8Table();
     const std::size_t start = out.size();
-    out.resize(start + 3 * cp1250.size());
-    char* p = out.data() + start;
-    for (const char c : cp1250) {
-        const auto b = static_cast<unsigned char>(c);
-        const auto& seq = table.bytes[b];
-        p[0] = seq[0];
-        p[1] = seq[1];
-        p[2] = seq[2];
-        p += table.size[b];
-    }
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.resize(start + 3 * cp1250.size() + 1);
+    char* end = AppendUtf8To(out.data() + start, cp1250);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string ToUtf8(std::string_view cp1250) {

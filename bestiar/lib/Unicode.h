@@ -17,7 +17,9 @@
 
 #include "core/Bytes.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,25 @@ struct SourceProblem {
 };
 
 void AppendUtf8(std::string& out, std::string_view cp1250);
+// Writes the UTF-8 to p, which has room for four bytes a byte, and returns
+// the end of what it wrote.
+char* AppendUtf8To(char* p, std::string_view cp1250);
+
+// The UTF-8 of each byte, padded to four bytes, and its length.
+struct Utf8Table {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<unsigned char, 256> size{};
+};
+const Utf8Table& TheUtf8Table();
+
+inline char* AppendUtf8To(char* p, std::string_view cp1250, const Utf8Table& table) {
+    for (const char c : cp1250) {
+        const auto b = static_cast<unsigned char>(c);
+        std::memcpy(p, table.bytes[b].data(), 4);
+        p += table.size[b];
+    }
+    return p;
+}
 std::string ToUtf8(std::string_view cp1250);
 
 struct EncodedText {

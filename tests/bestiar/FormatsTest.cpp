@@ -158,6 +158,25 @@ TEST(Formats, TextRoundTrip) {
     }
 }
 
+TEST(Formats, StreamedTextIsTheWholeText) {
+    Lines lines = Concat({MakeRecord("Sk\xF8"
+                                     "et"),
+                          AllBytesRecords()});
+    lines.set(3, Bytes(200000, '\xE8'));
+    lines.set(5, Bytes(70000, 'x'));
+    std::string streamed;
+    std::size_t pieces = 0;
+    EXPECT_TRUE(StreamText(lines, [&](std::string_view piece) {
+        EXPECT_LE(piece.size(), 64u * 1024u);
+        streamed += piece;
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(streamed, ExportText(lines));
+    EXPECT_GT(pieces, 6u);
+    EXPECT_FALSE(StreamText(lines, [](std::string_view) { return false; }));
+}
+
 TEST(Formats, CsvRoundTrip) {
     const Lines cases[] = {Lines{}, MakeRecord("Orc"),
                            Concat({MakeRecord("Troll"), MakeRecord(""), MakeRecord("Orc")}),
