@@ -7,6 +7,7 @@
 #   check-install.sh desktop  ROOT             the menu entry is valid
 #   check-install.sh metainfo ROOT             the AppStream file is valid
 #   check-install.sh starts   ROOT             the installed binary starts and quits
+#   check-install.sh bestiar  ROOT             velmar-bestiar, its manual page and completion
 #   check-install.sh deb      BUILD_DIR OUT    CPack makes a Debian package of it
 # The relative install dirs come in as BINDIR and DATADIR, the tools as CMAKE,
 # CPACK, DESKTOP_FILE_VALIDATE and APPSTREAMCLI.
@@ -91,6 +92,26 @@ starts)
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "velmar ended with status $status"
     ;;
+bestiar)
+    root=$1
+    tool=$root/$BINDIR/velmar-bestiar
+    [ -x "$tool" ] || fail "no executable $BINDIR/velmar-bestiar"
+    [ -s "$root/$DATADIR/man/man1/velmar-bestiar.1" ] || fail "no manual page velmar-bestiar(1)"
+    [ -s "$root/$DATADIR/bash-completion/completions/velmar-bestiar" ] || fail "no bash completion"
+    "$tool" --version | grep -q '^velmar-bestiar ' || fail "velmar-bestiar --version"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp "$root/$DATADIR"/doc/velmar/examples/*.bst "$work"/
+    cd "$work"
+    "$tool" check ./*.bst || fail "the sample bestiaries do not pass check"
+    for f in ./*.bst; do
+        for format in text csv json; do
+            "$tool" export "$f" --format=$format | "$tool" import - --format=$format -o back.bst --force ||
+                fail "$format round trip of $f"
+            cmp -s "$f" back.bst || fail "$format round trip of $f changed its bytes"
+        done
+    done
+    ;;
 deb)
     build=$1 out=$2
     rm -rf "$out"
@@ -103,7 +124,9 @@ deb)
     done
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/velmar "./usr/share/applications/$app_id.desktop" \
-        ./usr/share/icons/hicolor/scalable/apps/velmar.svg; do
+        ./usr/share/icons/hicolor/scalable/apps/velmar.svg \
+        ./usr/bin/velmar-bestiar ./usr/share/man/man1/velmar-bestiar.1 \
+        ./usr/share/bash-completion/completions/velmar-bestiar; do
         echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
     done
     rm -rf "$out"
