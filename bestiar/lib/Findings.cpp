@@ -192,7 +192,8 @@ void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
         CheckBytesInDetail(raw, out);
 }
 
-void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
+void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
+                 std::vector<Finding>& out) {
     const std::string_view name = lines[first];
     if (name.empty())
         out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
@@ -239,6 +240,8 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
                            "; souboj pro ni nemá práh zranění a editor ji změní"});
     }
 
+    if (!hasLongLine)
+        return;
     try {
         CheckRecordEditable(lines, first);
     } catch (const LineTooLongError&) {
@@ -254,34 +257,38 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
 
 void CheckNames(const Lines& lines, std::vector<Finding>& out) {
     const std::size_t records = lines.size() / CreatureRecordLines;
-    bool sorted = true;
-    for (std::size_t r = 1; r < records && sorted; ++r) {
-        const std::string_view before = lines[(r - 1) * CreatureRecordLines];
-        const std::string_view after = lines[r * CreatureRecordLines];
-        if (CompareCreatureNames(before, after) > 0) {
-            sorted = false;
-            out.push_back({r * CreatureRecordLines + 1, "order",
-                           "bytost " + Quoted(after) + " patří před " + Quoted(before) +
-                               " z řádku " + std::to_string((r - 1) * CreatureRecordLines + 1) +
-                               "; editor řadí jména podle bajtů"});
-        }
-    }
+    const auto nameLine = [](std::size_t r) { return r * CreatureRecordLines + 1; };
     const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
-        out.push_back({r * CreatureRecordLines + 1, "duplicate-name",
+        out.push_back({nameLine(r), "duplicate-name",
                        "jméno " + Quoted(lines[r * CreatureRecordLines]) +
-                           " už má bytost na řádku " +
-                           std::to_string(firstRecord * CreatureRecordLines + 1) +
+                           " už má bytost na řádku " + std::to_string(nameLine(firstRecord)) +
                            "; v nabídce bytostí půjde vybrat jen ta poslední"});
     };
-    if (sorted) {
-        // Equal names of a sorted file stand next to each other.
-        std::size_t runStart = 0;
-        for (std::size_t r = 1; r < records; ++r) {
-            if (lines[r * CreatureRecordLines] == lines[runStart * CreatureRecordLines])
-                duplicate(runStart, r);
-            else
-                runStart = r;
+    // One comparison a pair finds the first pair out of order and, while the
+    // file is sorted, the equal names, which then stand next to each other.
+    bool sorted = true;
+    std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
+    std::size_t runStart = 0;
+    for (std::size_t r = 1; r < records; ++r) {
+        const std::string_view before = lines[(r - 1) * CreatureRecordLines];
+        const std::string_view after = lines[r * CreatureRecordLines];
+        const int order = CompareCreatureNames(before, after);
+        if (order > 0) {
+            out.push_back({nameLine(r), "order",
+                           "bytost " + Quoted(after) + " patří před " + Quoted(before) +
+                               " z řádku " + std::to_string(nameLine(r - 1)) +
+                               "; editor řadí jména podle bajtů"});
+            sorted = false;
+            break;
         }
+        if (order == 0)
+            adjacentEqual.emplace_back(runStart, r);
+        else
+            runStart = r;
+    }
+    if (sorted) {
+        for (const auto& [first, r] : adjacentEqual)
+            duplicate(first, r);
         return;
     }
     std::unordered_map<std::string_view, std::size_t> firstOf;
@@ -301,15 +308,21 @@ void CheckContent(const Lines& lines, std::vector<Finding>& out) {
                            " řádků, to není 0, 1 ani násobek 16; poslední bytost je neúplná "
                            "a editor do souboru nezapíše"});
     }
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t size = lines[i].size();
+        longest = std::max(longest, size);
+        if (size > DisplayLineLimit)
+            out.push_back({i + 1, "line-length",
+                           "řádek má " + std::to_string(size) + " bajtů, víc než " +
+                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
+    }
+    // Only a record with a line past the editor's limit can be refused by it.
+    const bool hasLongLine = longest > MaxEditableLineLength;
     for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
          first += CreatureRecordLines)
-        CheckRecord(lines, first, out);
+        CheckRecord(lines, first, hasLongLine, out);
     CheckNames(lines, out);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > DisplayLineLimit)
-            out.push_back({i + 1, "line-length",
-                           "řádek má " + std::to_string(lines[i].size()) + " bajtů, víc než " +
-                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
 }
 
 void SortByLine(std::vector<Finding>& out) {

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{17, "order"}}},
         Case{"a line longer than the windows show",
              JoinLines(Record("Orc", 15, Bytes(65537, 'x'))),
-             {{16, "editor-line-length"}, {16, "line-length"}}},
+             {{16, "line-length"}, {16, "editor-line-length"}}},
         Case{"a line as long as they show", JoinLines(Record("Orc", 15, Bytes(65536, 'x'))), {}}),
     [](const testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
