@@ -88,7 +88,15 @@ std::string At(const std::string& file, const SourceProblem& p) {
     return file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.text;
 }
 
+const std::vector<std::string>* g_rawArguments = nullptr;
+
+// The file system's bytes of an argument: the very bytes given where they
+// are not UTF-8 and so did not survive the decoding.
 std::string Native(const QString& s) {
+    if (g_rawArguments)
+        for (const std::string& raw : *g_rawArguments)
+            if (QFile::decodeName(QByteArray::fromStdString(raw)) == s)
+                return raw;
     return QFile::encodeName(s).toStdString();
 }
 
@@ -443,7 +451,8 @@ int Merge(const Context& c) {
 
 } // namespace
 
-int RunTool(const QStringList& arguments) {
+int RunTool(const QStringList& arguments, const std::vector<std::string>& rawArguments) {
+    g_rawArguments = &rawArguments;
     ParserTranslator translator;
     QCoreApplication::installTranslator(&translator);
 

@@ -10,8 +10,13 @@
 
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace velmar::bestiar {
 
-int RunTool(const QStringList& arguments);
+// rawArguments are the bytes of argv; a file name that is not valid UTF-8 is
+// taken from them so that the file named is the file read and written.
+int RunTool(const QStringList& arguments, const std::vector<std::string>& rawArguments = {});
 
 } // namespace velmar::bestiar

@@ -7,9 +7,13 @@
 
 #include <QCoreApplication>
 
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmar-bestiar"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMAR_VERSION));
-    return velmar::bestiar::RunTool(QCoreApplication::arguments());
+    const std::vector<std::string> raw(argv, argv + argc);
+    return velmar::bestiar::RunTool(QCoreApplication::arguments(), raw);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -338,6 +340,35 @@ TEST_F(ToolTest, FindWithAndWithoutDiacritics) {
     WriteBytes(file("sub/d.bst"), JoinLines(MakeRecord("Drak")));
     EXPECT_EQ(run({"find", "drak", "sub"}).out, "sub/d.bst:1: Drak: Drak\n");
     EXPECT_EQ(run({"find", "drak", "nowhere"}).status, 2);
+}
+
+// Runs the tool through the shell, where arguments may be any bytes.
+Result Shell(const std::string& dir, const std::string& script) {
+    const std::string command = "cd '" + dir + "' && B='" + VELMAR_BESTIAR + "' && { " + script +
+                                "; } >out.txt 2>err.txt; echo $? >rc.txt";
+    Result r;
+    if (std::system(command.c_str()) != 0)
+        return r;
+    r.status = std::stoi(ReadBytes(dir + "/rc.txt"));
+    r.out = ReadBytes(dir + "/out.txt");
+    r.err = ReadBytes(dir + "/err.txt");
+    for (const char* f : {"/out.txt", "/err.txt", "/rc.txt"})
+        std::remove((dir + f).c_str());
+    return r;
+}
+
+TEST_F(ToolTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string name = "\xE8"
+                             "ert.bst";
+    WriteBytes(file(name), JoinLines(MakeRecord("Troll")) + JoinLines(MakeRecord("Orc")));
+    const Result checked = Shell(m_dir.path(), "\"$B\" check \"$(printf '\\350ert.bst')\"");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out.rfind(name + ":17: ", 0), 0u) << checked.out << checked.err;
+    EXPECT_EQ(Shell(m_dir.path(), "\"$B\" sort \"$(printf '\\350ert.bst')\"").status, 0);
+    EXPECT_EQ(ReadBytes(file(name)), JoinLines(MakeRecord("Orc")) + JoinLines(MakeRecord("Troll")));
+    const Result found = Shell(m_dir.path(), "\"$B\" find troll");
+    EXPECT_EQ(found.out, name + ":17: Troll: Troll\n");
+    EXPECT_EQ(TempDir::EntriesOf(m_dir.path()), (std::set<std::string>{name}));
 }
 
 TEST_F(ToolTest, WritesOnlyTheFileItIsTold) {
