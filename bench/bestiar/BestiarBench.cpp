@@ -6,7 +6,8 @@
 // run (one open, fstat and read into memory that is not initialised first):
 //   check                         what "velmar-bestiar check" does;
 //   export --format=text          load, convert to UTF-8, write to /dev/null.
-// Beside them, for reference, what the loader alone costs against the floor.
+// Beside them, for reference, what the loader alone costs against the floor
+// and what the two rows cost against the loader.
 // After the run the two ratios are printed with their targets.
 
 #include "../bestiary/BigBestiary.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("Check", "ReadFloor", 3.0);
     reporter.PrintRatio("ExportText", "ReadFloor", 4.0);
     reporter.PrintRatio("Load", "ReadFloor", 0);
+    reporter.PrintRatio("Check", "Load", 0);
+    reporter.PrintRatio("ExportText", "Load", 0);
     benchmark::Shutdown();
     return 0;
 }

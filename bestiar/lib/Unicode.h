@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -47,8 +48,21 @@ struct Utf8Table {
 const Utf8Table& TheUtf8Table();
 
 inline char* AppendUtf8To(char* p, std::string_view cp1250, const Utf8Table& table) {
-    for (const char c : cp1250) {
-        const auto b = static_cast<unsigned char>(c);
+    const char* s = cp1250.data();
+    const char* const end = s + cp1250.size();
+    while (s != end) {
+        // Eight plain ASCII bytes at a time, the common case of long lines.
+        if (end - s >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                std::memcpy(p, s, 8);
+                p += 8;
+                s += 8;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(*s++);
         std::memcpy(p, table.bytes[b].data(), 4);
         p += table.size[b];
     }
