@@ -66,6 +66,41 @@ std::size_t FindEscape(std::string_view utf8, char32_t ch) {
     return std::string_view::npos;
 }
 
+std::string ParseErrorText(QJsonParseError::ParseError error) {
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return "objekt nemá konec";
+    case QJsonParseError::MissingNameSeparator:
+        return "za klíčem chybí dvojtečka";
+    case QJsonParseError::UnterminatedArray:
+        return "pole nemá konec";
+    case QJsonParseError::MissingValueSeparator:
+        return "mezi hodnotami chybí čárka";
+    case QJsonParseError::IllegalValue:
+        return "neplatná hodnota";
+    case QJsonParseError::TerminationByNumber:
+        return "text končí uprostřed čísla";
+    case QJsonParseError::IllegalNumber:
+        return "neplatné číslo";
+    case QJsonParseError::IllegalEscapeSequence:
+        return "neplatná sekvence se zpětným lomítkem";
+    case QJsonParseError::IllegalUTF8String:
+        return "neplatný zápis UTF-8";
+    case QJsonParseError::UnterminatedString:
+        return "řetězec nemá konec";
+    case QJsonParseError::MissingObject:
+        return "chybí objekt";
+    case QJsonParseError::DeepNesting:
+        return "příliš hluboké vnoření";
+    case QJsonParseError::DocumentTooLarge:
+        return "dokument je příliš velký";
+    case QJsonParseError::GarbageAtEnd:
+        return "za koncem dokumentu je ještě text";
+    default:
+        return "chyba zápisu";
+    }
+}
+
 std::string Element(qsizetype index) {
     return "prvek " + std::to_string(index + 1);
 }
@@ -99,7 +134,7 @@ ImportedLines ImportJson(std::string_view utf8) {
         QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
     if (error.error != QJsonParseError::NoError) {
         result.problems.push_back(PlaceOf(text, static_cast<std::size_t>(error.offset),
-                                          "neplatný JSON: " + error.errorString().toStdString()));
+                                          "neplatný JSON: " + ParseErrorText(error.error)));
         return result;
     }
     if (!document.isArray()) {

@@ -207,7 +207,7 @@ TEST_F(ToolTest, ImportRefusesAndWritesNothing) {
     refused({"import", "-", "--format=json", "-o", "new.bst"}, "[{\"nazev\": 3}]", 1,
             "-: prvek 1, klíč nazev: hodnota má být řetězec");
     refused({"import", "-", "--format=json", "-o", "new.bst"}, "{\n  \"nazev\" 3}", 1,
-            "-:2:12: neplatný JSON");
+            "-:2:12: neplatný JSON: za klíčem chybí dvojtečka\n");
 
     WriteBytes(file("old.bst"), "keep\r\n");
     refused({"import", "-", "-o", "old.bst"}, text, 1,
