@@ -237,8 +237,8 @@ int Export(const Context& c) {
     if (format != "text" && IsDamagedContent(*lines)) {
         const std::size_t whole = RecordCount(*lines) * CreatureRecordLines;
         Say(At(file, whole + 1,
-               "neúplná poslední bytost (" + std::to_string(lines->size() - whole) +
-                   " řádků) ve výstupu chybí"));
+               "neúplná poslední bytost (" + LineCountText(lines->size() - whole) +
+                   ") ve výstupu chybí"));
         return Problem;
     }
     return Ok;
@@ -370,8 +370,8 @@ int SortCommand(const Context& c) {
         return Failure;
     if (IsDamagedContent(*lines)) {
         Say(At(file, RecordCount(*lines) * CreatureRecordLines + 1,
-               "soubor má " + std::to_string(lines->size()) +
-                   " řádků, to není násobek 16; nic se nezapsalo"));
+               "soubor má " + LineCountText(lines->size()) +
+                   ", to není násobek 16; nic se nezapsalo"));
         return Problem;
     }
     if (c.checkOnly) {
@@ -416,8 +416,8 @@ int Merge(const Context& c) {
             return Failure;
         if (IsDamagedContent(*lines)) {
             Say(At(file, RecordCount(*lines) * CreatureRecordLines + 1,
-                   "soubor má " + std::to_string(lines->size()) +
-                       " řádků, to není násobek 16; nic se nezapsalo"));
+                   "soubor má " + LineCountText(lines->size()) +
+                       ", to není násobek 16; nic se nezapsalo"));
             return Problem;
         }
         inputs.emplace_back(file, std::move(*lines));

@@ -3,6 +3,7 @@
 
 #include "bestiar/lib/Findings.h"
 
+#include "bestiar/lib/Formats.h"
 #include "bestiar/lib/Unicode.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
@@ -304,8 +305,8 @@ void CheckContent(const Lines& lines, std::vector<Finding>& out) {
     if (IsDamagedContent(lines)) {
         const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
         out.push_back({whole + 1, "line-count",
-                       "soubor má " + std::to_string(lines.size()) +
-                           " řádků, to není 0, 1 ani násobek 16; poslední bytost je neúplná "
+                       "soubor má " + LineCountText(lines.size()) +
+                           ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
                            "a editor do souboru nezapíše"});
     }
     std::size_t longest = 0;

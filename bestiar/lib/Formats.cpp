@@ -9,6 +9,15 @@
 
 namespace velmar::bestiar {
 
+std::string LineCountText(std::size_t count) {
+    const char* noun = "řádků";
+    if (count == 1)
+        noun = "řádek";
+    else if (count >= 2 && count <= 4)
+        noun = "řádky";
+    return std::to_string(count) + " " + noun;
+}
+
 std::size_t RecordCount(const Lines& lines) {
     return lines.size() / CreatureRecordLines;
 }

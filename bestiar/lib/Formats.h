@@ -44,6 +44,9 @@ inline constexpr std::array<std::string_view, 16> FieldCaptions = {
     "Poklady:",       "Zkušenost:",   "Řádek 15:",        "Zvláštní útoky:",
 };
 
+// A count of lines in Czech: "1 řádek", "3 řádky", "19 řádků".
+std::string LineCountText(std::size_t count);
+
 // The number of whole records of a list.
 std::size_t RecordCount(const Lines& lines);
 

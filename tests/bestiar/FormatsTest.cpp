@@ -147,6 +147,15 @@ TEST(Csv, ErrorsHaveTheirPlace) {
     EXPECT_EQ(placed.rows[1][1].column, 4u);
 }
 
+TEST(Formats, LineCountsInCzech) {
+    EXPECT_EQ(LineCountText(1), "1 řádek");
+    EXPECT_EQ(LineCountText(2), "2 řádky");
+    EXPECT_EQ(LineCountText(4), "4 řádky");
+    EXPECT_EQ(LineCountText(5), "5 řádků");
+    EXPECT_EQ(LineCountText(0), "0 řádků");
+    EXPECT_EQ(LineCountText(19), "19 řádků");
+}
+
 TEST(Formats, TextRoundTrip) {
     const Lines cases[] = {Lines{}, Lines{" "}, MakeRecord("Orc"),
                            Concat({MakeRecord("Troll"), MakeRecord("Orc"), MakeRecord("Orc")}),
