@@ -39,7 +39,7 @@ void ArmSlot(CombatSlot& slot, const Bytes& vitalityLine, const Bytes& resilienc
 
     const Vitality dice = ParseVitality(vitalityLine);
     // Such a line would repeat the roll forever.
-    if (8 * static_cast<std::int64_t>(dice.dice) + dice.bonus < 1)
+    if (!VitalityCanGiveLife(dice.dice, dice.bonus))
         throw Error("Vitality '" + Cp1250ToUtf8(vitalityLine) +
                     "' can never give a creature at least 1 life");
 
@@ -116,9 +116,13 @@ std::int32_t WoundThresholdFor(std::int32_t resilience, std::int32_t maxLives,
         return maxLives / 6;
     if (resilience >= 12 && resilience <= 16)
         return maxLives / 8;
-    if (resilience >= 17 && resilience <= 36)
+    if (resilience >= 17 && resilience <= MaxResilience)
         return 1;
     return previous;
+}
+
+bool VitalityCanGiveLife(std::int32_t diceCount, std::int32_t bonus) {
+    return 8 * static_cast<std::int64_t>(diceCount) + bonus >= 1;
 }
 
 } // namespace velmar

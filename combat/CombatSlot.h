@@ -86,4 +86,13 @@ void ResetSlot(CombatSlot& slot);
 std::int32_t WoundThresholdFor(std::int32_t resilience, std::int32_t maxLives,
                                std::int32_t previous);
 
+// Whether a vitality of diceCount eight-sided dice plus bonus can ever roll at
+// least 1 life, that is 8 * diceCount + bonus >= 1. ArmSlot refuses any other:
+//   VitalityCanGiveLife(1, -7) == true;  VitalityCanGiveLife(0, 0) == false
+bool VitalityCanGiveLife(std::int32_t diceCount, std::int32_t bonus);
+
+// The resiliences the wound threshold table knows, the editor's range.
+inline constexpr std::int32_t MinResilience = 0;
+inline constexpr std::int32_t MaxResilience = 36;
+
 } // namespace velmar

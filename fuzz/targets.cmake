@@ -4,6 +4,7 @@
 # library each one exercises. Shared by the libFuzzer build (fuzz/) and the
 # corpus replay tests of the normal build (tests/fuzz/).
 set(VELMAR_FUZZ_TARGETS
+    fuzz_bestiar
     fuzz_codec
     fuzz_editing
     fuzz_file
@@ -11,6 +12,7 @@ set(VELMAR_FUZZ_TARGETS
     fuzz_lines
     fuzz_vitality
 )
+set(VELMAR_FUZZ_LIBRARY_fuzz_bestiar bestiar_lib)
 set(VELMAR_FUZZ_LIBRARY_fuzz_codec core)
 set(VELMAR_FUZZ_LIBRARY_fuzz_editing bestiary)
 set(VELMAR_FUZZ_LIBRARY_fuzz_file bestiary)

@@ -187,6 +187,17 @@ TEST(CombatSlot, BadVitalityLeavesTheSlotAsItWas) {
     }
 }
 
+TEST(CombatSlot, VitalityThatCanGiveLife) {
+    struct Case {
+        std::int32_t dice, bonus;
+        bool canLive;
+    };
+    const Case cases[] = {{0, 0, false},  {0, 1, true},  {1, -7, true},  {1, -8, false},
+                          {1, -9, false}, {2, -9, true}, {0, -1, false}, {1234567, 9, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VitalityCanGiveLife(c.dice, c.bonus), c.canLive) << c.dice << " " << c.bonus;
+}
+
 TEST(CombatSlot, ThresholdFollowsTheResilienceLine) {
     constexpr std::int32_t Previous = 99;
     // divisor 0: the threshold is the constant given; -1: the previous one stays.

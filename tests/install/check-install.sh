@@ -11,6 +11,8 @@
 #                                              in the user's bestiary folder
 #   check-install.sh message  ROOT             the launcher's message window
 #                                              stays up until it is closed
+#   check-install.sh bestiar  ROOT             velmar-bestiar, its manual page
+#                                              and completion
 #   check-install.sh package  SOURCE OUT       builds the package as the
 #                                              package preset does, in OUT
 #   check-install.sh deb      OUT              its contents and Depends
@@ -175,6 +177,26 @@ package)
     (cd "$out" && "$CPACK" --config CPackConfig.cmake >/dev/null) || fail "cpack failed"
     package_file "$out" >/dev/null
     ;;
+bestiar)
+    root=$1
+    tool=$root/bin/velmar-bestiar
+    [ -x "$tool" ] || fail "no executable bin/velmar-bestiar"
+    ls "$root/$DATADIR/man/man1/velmar-bestiar.1"* >/dev/null 2>&1 || fail "no manual page velmar-bestiar(1)"
+    [ -s "$root/$DATADIR/bash-completion/completions/velmar-bestiar" ] || fail "no bash completion"
+    "$tool" --version | grep -q '^velmar-bestiar ' || fail "velmar-bestiar --version"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp "$root/$DATADIR"/velmar/samples/*.bst "$work"/
+    cd "$work"
+    "$tool" check ./*.bst || fail "the sample bestiaries do not pass check"
+    for f in ./*.bst; do
+        for format in text csv json; do
+            "$tool" export "$f" --format=$format | "$tool" import - --format=$format -o back.bst --force ||
+                fail "$format round trip of $f"
+            cmp -s "$f" back.bst || fail "$format round trip of $f changed its bytes"
+        done
+    done
+    ;;
 deb)
     deb=$(package_file "$1")
     version=$(dpkg-deb -f "$deb" Version)
@@ -195,7 +217,9 @@ deb)
         "./usr/share/applications/$app_id.desktop" ./usr/share/icons/hicolor/scalable/apps/velmar.svg \
         ./usr/share/doc/velmar/copyright ./usr/share/doc/velmar/changelog.Debian.gz \
         ./usr/share/man/man6/velmar.6.gz ./usr/share/man/cs/man6/velmar.6.gz \
-        ./usr/share/doc/velmar/navod.md ./usr/share/velmar/samples/; do
+        ./usr/share/doc/velmar/navod.md ./usr/share/velmar/samples/ \
+        ./usr/bin/velmar-bestiar ./usr/share/man/man1/velmar-bestiar.1.gz \
+        ./usr/share/bash-completion/completions/velmar-bestiar; do
         echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
     done
     ;;

@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// velmar-bestiar on a bestiary of 100,000 creatures made of the sample
+// creatures, each row against the floor of reading the same file in the same
+// run (one open, fstat and read into memory that is not initialised first):
+//   check                         what "velmar-bestiar check" does;
+//   export --format=text          load, convert to UTF-8, write to /dev/null.
+// Beside them, for reference, what the loader alone costs against the floor
+// and what the two rows cost against the loader.
+// After the run the two ratios are printed with their targets.
+
+#include "../bestiary/BigBestiary.h"
+#include "bestiar/lib/Findings.h"
+#include "bestiar/lib/Formats.h"
+#include "bestiary/BestiaryFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CreatureCount = 100000;
+
+class Fixture {
+public:
+    Fixture() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bestiar-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary directory");
+        m_dir = pattern;
+        const velmar::Lines lines = velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, CreatureCount);
+        m_size = lines.savedSize();
+        velmar::SaveBestiaryFile(source(), lines);
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    std::string source() const { return m_dir + "/big.bst"; }
+    std::int64_t size() const { return static_cast<std::int64_t>(m_size); }
+
+private:
+    std::string m_dir;
+    std::size_t m_size = 0;
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void ReadFloor(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    for (auto _ : state) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            state.SkipWithError("cannot open the bestiary");
+            break;
+        }
+        const auto size = static_cast<std::size_t>(st.st_size);
+        std::unique_ptr<char[]> bytes(new char[size]);
+        if (::read(fd, bytes.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    state.SetBytesProcessed(state.iterations() * TheFixture().size());
+}
+
+void Check(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    for (auto _ : state) {
+        const std::vector<velmar::bestiar::Finding> findings =
+            velmar::bestiar::CheckBestiaryFile(name);
+        if (!findings.empty())
+            state.SkipWithError("the big bestiary has findings");
+        benchmark::DoNotOptimize(findings.data());
+    }
+    state.SetBytesProcessed(state.iterations() * TheFixture().size());
+}
+
+// Not a floor but the loader alone, which both rows above must pass through.
+void Load(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    for (auto _ : state) {
+        const velmar::Lines lines = velmar::LoadBestiaryFile(name);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(state.iterations() * TheFixture().size());
+}
+
+void ExportText(benchmark::State& state) {
+    const std::string name = TheFixture().source();
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        const velmar::Lines lines = velmar::LoadBestiaryFile(name);
+        const bool written = velmar::bestiar::StreamText(lines, [&](std::string_view piece) {
+            return ::write(null, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+        });
+        if (!written)
+            state.SkipWithError("cannot write to /dev/null");
+    }
+    ::close(null);
+    state.SetBytesProcessed(state.iterations() * TheFixture().size());
+}
+
+BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(Check)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(ExportText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // A target of 0 prints the ratio for reference only.
+    void PrintRatio(const char* subject, const char* floor, double target) const {
+        const auto s = m_seconds.find(subject);
+        const auto f = m_seconds.find(floor);
+        if (s == m_seconds.end() || f == m_seconds.end() || f->second <= 0)
+            return;
+        const double ratio = s->second / f->second;
+        if (target <= 0) {
+            std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
+            return;
+        }
+        std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio, target,
+                    ratio <= target ? "" : "  ABOVE TARGET");
+        std::printf("FIGURE\tbestiar %s / %s\t%.2f\t%.2f\t%s\n", subject, floor, ratio, target,
+                    ratio <= target ? "ok" : "ABOVE TARGET");
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TheFixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Check", "ReadFloor", 3.0);
+    reporter.PrintRatio("ExportText", "ReadFloor", 4.0);
+    reporter.PrintRatio("Load", "ReadFloor", 0);
+    reporter.PrintRatio("Check", "Load", 0);
+    reporter.PrintRatio("ExportText", "Load", 0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,381 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "bestiar/lib/Findings.h"
+
+#include "bestiar/lib/Formats.h"
+#include "bestiar/lib/Unicode.h"
+#include "bestiary/BestiaryFile.h"
+#include "bestiary/Editing.h"
+#include "bestiary/Vitality.h"
+#include "combat/CombatSlot.h"
+#include "core/Errors.h"
+#include "core/IntText.h"
+#include "core/SpinValue.h"
+#include "core/TextLimits.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmar::bestiar {
+namespace {
+
+constexpr std::size_t VitalityLine = 2;
+constexpr std::size_t ResilienceLine = 5;
+
+std::string Hex2(unsigned byte) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%02X", byte);
+    return buffer;
+}
+
+std::string Times(std::size_t count) {
+    return count == 1 ? std::string() : " (" + std::to_string(count) + "×)";
+}
+
+// Bytes that need a look: CR, LF, NUL and the undefined ones.
+struct SpecialBytes {
+    std::array<bool, 256> special{};
+    SpecialBytes() {
+        special['\r'] = special['\n'] = special[0] = true;
+        for (unsigned b = 0x80; b < 256; ++b)
+            special[b] = IsUndefinedCp1250Byte(static_cast<unsigned char>(b));
+    }
+};
+
+struct Seen {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    void add(std::size_t line) {
+        if (count++ == 0)
+            first = line;
+    }
+};
+
+void CheckBytesInDetail(std::string_view raw, std::vector<Finding>& out) {
+    static const SpecialBytes table;
+    const std::size_t nul = raw.find('\0');
+    const std::size_t end = nul == std::string_view::npos ? raw.size() : nul;
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+
+    Seen lf, cr, lfcr;
+    std::array<Seen, 256> undefined{};
+    std::size_t line = 1;
+    std::size_t i = 0;
+    bool lastEnded = true; // the text so far ends with a line end
+    while (i < end) {
+        const std::size_t start = i;
+        while (i < end && !table.special[p[i]])
+            ++i;
+        if (i > start)
+            lastEnded = false;
+        if (i >= end)
+            break;
+        const unsigned char c = p[i];
+        if (c == '\r') {
+            if (i + 1 < end && p[i + 1] == '\n') {
+                i += 2;
+            } else {
+                cr.add(line);
+                ++i;
+            }
+            ++line;
+            lastEnded = true;
+        } else if (c == '\n') {
+            if (i + 1 < end && p[i + 1] == '\r' && !(i + 2 < end && p[i + 2] == '\n')) {
+                lfcr.add(line);
+                i += 2;
+                line += 2;
+            } else {
+                lf.add(line);
+                ++i;
+                ++line;
+            }
+            lastEnded = true;
+        } else {
+            undefined[c].add(line);
+            ++i;
+            lastEnded = false;
+        }
+    }
+    if (lf.count)
+        out.push_back(
+            {lf.first, "line-end-lf",
+             "konec řádku LF bez CR" + Times(lf.count) + "; bestiář má končit řádky CR LF"});
+    if (cr.count)
+        out.push_back(
+            {cr.first, "line-end-cr",
+             "samotné CR jako konec řádku" + Times(cr.count) + "; bestiář má končit řádky CR LF"});
+    if (lfcr.count)
+        out.push_back({lfcr.first, "line-end-lfcr",
+                       "konec řádku LF CR" + Times(lfcr.count) +
+                           ", čte se jako dva konce řádku s prázdným řádkem mezi nimi"});
+    if (end > 0 && !lastEnded && nul == std::string_view::npos)
+        out.push_back({line, "line-end-missing", "poslední řádek nemá konec řádku CR LF"});
+    if (nul != std::string_view::npos)
+        out.push_back({line, "nul",
+                       "bajt NUL: Velmar soubor čte jen po něj, " +
+                           std::to_string(raw.size() - nul) + " bajtů od něj dál nevidí"});
+    for (unsigned b = 0x80; b < 256; ++b)
+        if (undefined[b].count)
+            out.push_back({undefined[b].first, "undefined-byte",
+                           "bajt " + Hex2(b) + " nemá v kódové stránce 1250 žádný znak" +
+                               Times(undefined[b].count)});
+}
+
+// What one quick pass over the bytes tells: whether every line ends with
+// CR LF and no byte needs a closer look. Only then can the detailed scan be
+// left out.
+bool BytesAreClean(std::string_view raw) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    static const SpecialBytes table;
+    // Every CR must have an LF after it and every LF a CR before it.
+    const auto byteIsClean = [&](std::size_t i) {
+        const unsigned char c = p[i];
+        if (c == '\r')
+            return i + 1 < n && p[i + 1] == '\n';
+        if (c == '\n')
+            return i > 0 && p[i - 1] == '\r';
+        return !table.special[c];
+    };
+    if (n > 0 && !byteIsClean(0))
+        return false;
+    std::size_t i = 1;
+#if defined(__SSE2__)
+    const __m128i vCr = _mm_set1_epi8('\r');
+    const __m128i vLf = _mm_set1_epi8('\n');
+    const __m128i vNul = _mm_setzero_si128();
+    const __m128i u1 = _mm_set1_epi8(static_cast<char>(0x81));
+    const __m128i u2 = _mm_set1_epi8(static_cast<char>(0x83));
+    const __m128i u3 = _mm_set1_epi8(static_cast<char>(0x88));
+    const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
+    const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
+    int bad = 0;
+    for (; i + 17 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i isCr = _mm_cmpeq_epi8(v, vCr);
+        const __m128i isLf = _mm_cmpeq_epi8(v, vLf);
+        const __m128i crWithoutLf = _mm_andnot_si128(_mm_cmpeq_epi8(after, vLf), isCr);
+        const __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(before, vCr), isLf);
+        const __m128i odd =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u1), _mm_cmpeq_epi8(v, u2)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, u3), _mm_cmpeq_epi8(v, u4))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
+                                      _mm_or_si128(crWithoutLf, lfWithoutCr)));
+        bad |= _mm_movemask_epi8(odd);
+    }
+    if (bad != 0)
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (!byteIsClean(i))
+            return false;
+    return n == 0 || (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n');
+}
+
+void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+    if (!BytesAreClean(raw))
+        CheckBytesInDetail(raw, out);
+}
+
+void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
+                 std::vector<Finding>& out) {
+    const std::string_view name = lines[first];
+    if (name.empty())
+        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+
+    const std::string_view vitality = lines[first + VitalityLine];
+    const std::size_t vitalityLine = first + VitalityLine + 1;
+    try {
+        const Vitality v = ParseVitality(vitality);
+        if (!VitalityCanGiveLife(v.dice, v.bonus)) {
+            out.push_back({vitalityLine, "vitality-lifeless",
+                           "životaschopnost " + Quoted(vitality) +
+                               " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
+        } else if (!(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
+                     FormatVitality(v.dice, v.bonus) == vitality)) {
+            // The editor reads the line into its spin fields and writes back
+            // what they hold. A line it wrote itself from values in its
+            // ranges reads back the same, so only others need the scan.
+            SpinValue dice(1, 10000, 1);
+            SpinValue bonus(-7, 7, 0);
+            ScanVitalityInto(vitality, dice, bonus);
+            const Bytes shown = FormatVitality(dice.value(), bonus.value());
+            if (shown != vitality)
+                out.push_back({vitalityLine, "vitality-editor",
+                               "životaschopnost " + Quoted(vitality) + " ukáže editor jako " +
+                                   Quoted(shown) + " a tak ji i uloží"});
+        }
+    } catch (const ConvertError&) {
+        out.push_back({vitalityLine, "vitality",
+                       "životaschopnost " + Quoted(vitality) +
+                           " nelze přečíst (má být počet kostek, znaménko a číslice bonusu, "
+                           "třeba 3+1); souboj i editor ji odmítnou"});
+    }
+
+    const std::string_view resilience = lines[first + ResilienceLine];
+    const std::size_t resilienceLine = first + ResilienceLine + 1;
+    if (const auto value = TryStrToInt(resilience); !value) {
+        out.push_back(
+            {resilienceLine, "resilience",
+             "odolnost " + Quoted(resilience) + " není celé číslo; souboj i editor ji odmítnou"});
+    } else if (*value < MinResilience || *value > MaxResilience) {
+        out.push_back({resilienceLine, "resilience-range",
+                       "odolnost " + std::to_string(*value) + " leží mimo " +
+                           std::to_string(MinResilience) + " až " + std::to_string(MaxResilience) +
+                           "; souboj pro ni nemá práh zranění a editor ji změní"});
+    }
+
+    if (!hasLongLine)
+        return;
+    try {
+        CheckRecordEditable(lines, first);
+    } catch (const LineTooLongError&) {
+        std::size_t k = 0;
+        while (lines[first + k].size() <= MaxEditableLineLength)
+            ++k;
+        out.push_back({first + k + 1, "editor-line-length",
+                       "řádek má " + std::to_string(lines[first + k].size()) + " bajtů, víc než " +
+                           std::to_string(MaxEditableLineLength) +
+                           "; editor tuto bytost neotevře"});
+    }
+}
+
+void CheckNames(const Lines& lines, std::vector<Finding>& out) {
+    const std::size_t records = lines.size() / CreatureRecordLines;
+    const auto nameLine = [](std::size_t r) { return r * CreatureRecordLines + 1; };
+    const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
+        out.push_back({nameLine(r), "duplicate-name",
+                       "jméno " + Quoted(lines[r * CreatureRecordLines]) +
+                           " už má bytost na řádku " + std::to_string(nameLine(firstRecord)) +
+                           "; v nabídce bytostí půjde vybrat jen ta poslední"});
+    };
+    // One comparison a pair finds the first pair out of order and, while the
+    // file is sorted, the equal names, which then stand next to each other.
+    bool sorted = true;
+    std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
+    std::size_t runStart = 0;
+    for (std::size_t r = 1; r < records; ++r) {
+        const std::string_view before = lines[(r - 1) * CreatureRecordLines];
+        const std::string_view after = lines[r * CreatureRecordLines];
+        const int order = CompareCreatureNames(before, after);
+        if (order > 0) {
+            out.push_back({nameLine(r), "order",
+                           "bytost " + Quoted(after) + " patří před " + Quoted(before) +
+                               " z řádku " + std::to_string(nameLine(r - 1)) +
+                               "; editor řadí jména podle bajtů"});
+            sorted = false;
+            break;
+        }
+        if (order == 0)
+            adjacentEqual.emplace_back(runStart, r);
+        else
+            runStart = r;
+    }
+    if (sorted) {
+        for (const auto& [first, r] : adjacentEqual)
+            duplicate(first, r);
+        return;
+    }
+    std::unordered_map<std::string_view, std::size_t> firstOf;
+    firstOf.reserve(records);
+    for (std::size_t r = 0; r < records; ++r) {
+        const auto [it, inserted] = firstOf.emplace(lines[r * CreatureRecordLines], r);
+        if (!inserted)
+            duplicate(it->second, r);
+    }
+}
+
+void CheckContent(const Lines& lines, std::vector<Finding>& out) {
+    if (IsDamagedContent(lines)) {
+        const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
+        out.push_back({whole + 1, "line-count",
+                       "soubor má " + LineCountText(lines.size()) +
+                           ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
+                           "a editor do souboru nezapíše"});
+    }
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t size = lines[i].size();
+        longest = std::max(longest, size);
+        if (size > DisplayLineLimit)
+            out.push_back({i + 1, "line-length",
+                           "řádek má " + std::to_string(size) + " bajtů, víc než " +
+                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
+    }
+    // Only a record with a line past the editor's limit can be refused by it.
+    const bool hasLongLine = longest > MaxEditableLineLength;
+    for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
+         first += CreatureRecordLines)
+        CheckRecord(lines, first, hasLongLine, out);
+    CheckNames(lines, out);
+}
+
+void SortByLine(std::vector<Finding>& out) {
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+} // namespace
+
+std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
+    std::vector<Finding> out;
+    CheckBytes(raw, out);
+    CheckContent(lines, out);
+    SortByLine(out);
+    return out;
+}
+
+std::vector<Finding> CheckBestiaryBytes(std::string_view raw) {
+    return CheckBestiary(raw, SplitLines(raw));
+}
+
+std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw FileOpenError(fileName);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBestiaryFileSize)
+        throw FileOpenError(fileName);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    Lines lines;
+    char* buffer = lines.rawBuffer(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileOpenError(fileName);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    std::vector<Finding> out;
+    CheckBytes(std::string_view(buffer, got), out);
+    lines.splitInPlace(got);
+    CheckContent(lines, out);
+    SortByLine(out);
+    return out;
+}
+
+} // namespace velmar::bestiar

@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "bestiar/lib/Unicode.h"
+
+#include "core/Cp1250.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+namespace velmar::bestiar {
+namespace {
+
+void AppendCodePoint(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+// One character of UTF-8 at text[i]; size 0 when the sequence is invalid.
+struct Decoded {
+    char32_t ch;
+    std::size_t size;
+};
+
+Decoded DecodeOne(std::string_view text, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80)
+        return {b0, 1};
+    std::size_t n;
+    char32_t ch;
+    char32_t minimum;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+        ch = b0 & 0x1F;
+        minimum = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        ch = b0 & 0x0F;
+        minimum = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        ch = b0 & 0x07;
+        minimum = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (i + n > text.size())
+        return {0, 0};
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return {0, 0};
+        ch = (ch << 6) | (b & 0x3F);
+    }
+    if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return {0, 0};
+    return {ch, n};
+}
+
+std::string Hex(char32_t ch) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(ch));
+    return buffer;
+}
+
+} // namespace
+
+const Utf8Table& TheUtf8Table() {
+    // Taken once from the codec.
+    static const Utf8Table table = [] {
+        Utf8Table t;
+        for (unsigned b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const std::u16string u = Cp1250Decode(std::string_view(&byte, 1));
+            std::string s;
+            AppendCodePoint(s, u[0]);
+            t.size[b] = static_cast<unsigned char>(s.size());
+            for (std::size_t i = 0; i < s.size(); ++i)
+                t.bytes[b][i] = s[i];
+        }
+        return t;
+    }();
+    return table;
+}
+
+char* AppendUtf8To(char* p, std::string_view cp1250) {
+    return AppendUtf8To(p, cp1250, TheUtf8Table());
+}
+
+void AppendUtf8(std::string& out, std::string_view cp1250) {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * cp1250.size() + 1);
+    char* end = AppendUtf8To(out.data() + start, cp1250);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+std::string ToUtf8(std::string_view cp1250) {
+    std::string out;
+    AppendUtf8(out, cp1250);
+    return out;
+}
+
+int Cp1250ByteOf(char32_t ch) {
+    if (ch > 0xFFFF)
+        return -1;
+    const char16_t u = static_cast<char16_t>(ch);
+    if (!Cp1250CanEncode(u))
+        return -1;
+    const std::optional<Bytes> b = Cp1250Encode(std::u16string_view(&u, 1));
+    return b ? static_cast<unsigned char>((*b)[0]) : -1;
+}
+
+bool IsUndefinedCp1250Byte(unsigned char byte) {
+    if (byte < 0x80)
+        return false;
+    const char c = static_cast<char>(byte);
+    // The codec gives an undefined byte the C1 control of its own number.
+    const char16_t u = Cp1250Decode(std::string_view(&c, 1))[0];
+    return u >= 0x80 && u < 0xA0;
+}
+
+std::string NameCharacter(char32_t ch) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
+        return Hex(ch);
+    std::string out = "„";
+    AppendCodePoint(out, ch);
+    return out + "“ (" + Hex(ch) + ")";
+}
+
+EncodedText EncodeUtf8Text(std::string_view utf8) {
+    EncodedText result;
+    std::size_t i = 0;
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
+        i = 3;
+    result.bytes.reserve(utf8.size() - i);
+    std::size_t line = 1;
+    std::size_t column = 1;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            if (b == 0) {
+                result.problems.push_back({line, column, "bajt NUL nemůže být v bestiáři"});
+            } else {
+                result.bytes += static_cast<char>(b);
+            }
+            ++i;
+            if (b == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+            continue;
+        }
+        const Decoded d = DecodeOne(utf8, i);
+        if (d.size == 0) {
+            result.problems.push_back({line, column, "neplatný zápis UTF-8"});
+            ++i;
+            // Skip the rest of the broken sequence as one character.
+            while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+                ++i;
+            ++column;
+            continue;
+        }
+        const int byte = Cp1250ByteOf(d.ch);
+        if (byte < 0)
+            result.problems.push_back(
+                {line, column,
+                 "znak " + NameCharacter(d.ch) + " nelze zapsat v kódové stránce 1250"});
+        else
+            result.bytes += static_cast<char>(byte);
+        i += d.size;
+        ++column;
+    }
+    return result;
+}
+
+std::string Quoted(std::string_view cp1250, std::size_t maxCharacters) {
+    if (cp1250.size() <= maxCharacters)
+        return "„" + ToUtf8(cp1250) + "“";
+    return "„" + ToUtf8(cp1250.substr(0, maxCharacters)) + "…“";
+}
+
+} // namespace velmar::bestiar
