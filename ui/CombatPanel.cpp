@@ -7,6 +7,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
@@ -66,7 +67,7 @@ QString Named(const char* stem, int index) {
 
 CombatPanel::CombatPanel(TDR& window, QGroupBox* b, RandomSource& random)
     : QObject(&window), m_window(window), m_random(random) {
-    GB = new QGroupBox(b);
+    GB = new GroupBox(b);
     GB->setObjectName("GB");
     GB->setGeometry(8, 368, 553, 209);
     for (int i = 0; i < 4; ++i) {
@@ -87,7 +88,7 @@ CombatPanel::~CombatPanel() = default;
 void CombatPanel::buildSlot(int index) {
     SlotControls& s = m_controls[index];
 
-    s.g = new QGroupBox(GB);
+    s.g = new GroupBox(GB);
     s.g->setObjectName(Named("g", index));
     s.g->setGeometry(SlotBoxLefts[index], 48, 129, 153);
 

@@ -6,6 +6,7 @@
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
@@ -44,7 +45,7 @@ void SetIfDifferent(QLineEdit* edit, const QString& text) {
 
 DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     : QObject(&window), m_random(random) {
-    R = new QGroupBox(QStringLiteral("Kostka"), client);
+    R = new GroupBox(QStringLiteral("Kostka"), client);
     R->setObjectName("R");
     R->setGeometry(592, 8, 265, 265);
     R->setFont(BardFont(21));
@@ -57,7 +58,7 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     druh->setFont(ExocetFont(15));
     druh->setItemIndex(m_roller.dieIndex());
 
-    kolik = new QGroupBox(QString::fromUtf8("Kolikrát"), R);
+    kolik = new GroupBox(QString::fromUtf8("Kolikrát"), R);
     kolik->setObjectName("kolik");
     kolik->setGeometry(104, 32, 153, 65);
     kolik->setFont(ExocetFont(15));
@@ -76,7 +77,7 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     k = new Label(Panel1, ToUi(m_roller.dieLabel()), 72, 8, 20, 17);
     k->setObjectName("k");
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Rozsah"), R);
+    GroupBox1 = new GroupBox(QStringLiteral("Rozsah"), R);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(104, 104, 153, 89);
     GroupBox1->setFont(ExocetFont(15));

@@ -19,6 +19,7 @@
 #include "ui/controls/DefaultButton.h"
 #include "ui/controls/FileList.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
@@ -125,7 +126,7 @@ void TDR::buildMenu() {
 }
 
 void TDR::buildPicture() {
-    GroupBox2 = new QGroupBox(DR);
+    GroupBox2 = new GroupBox(DR);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(592, 272, 265, 321);
     p = new Image(GroupBox2, Image::Mode::Center);
@@ -139,7 +140,7 @@ void TDR::buildPicture() {
 }
 
 void TDR::buildBestiary() {
-    b = new QGroupBox(QString::fromUtf8("Bestiář"), DR);
+    b = new GroupBox(QString::fromUtf8("Bestiář"), DR);
     b->setObjectName("b");
     b->setGeometry(16, 8, 569, 585);
     b->setFont(BardFont(21));

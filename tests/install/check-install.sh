@@ -98,7 +98,7 @@ deb)
     deb=$(find "$out" -maxdepth 1 -name 'velmar_*.deb')
     [ -n "$deb" ] || fail "no velmar_*.deb made"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for p in libqt6widgets6 libqt6gui6 libqt6core6 fonts-klaudia-berenika fonts-liberation2 fonts-dejavu-core; do
+    for p in libqt6widgets6 libqt6gui6 libqt6core6 fonts-urw-base35 fonts-liberation2 fonts-dejavu-core; do
         echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$p" || fail "Depends lacks $p: $depends"
     done
     contents=$(dpkg-deb -c "$deb")

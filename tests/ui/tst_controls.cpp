@@ -12,6 +12,7 @@
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/DefaultButton.h"
+#include "ui/controls/Fonts.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
@@ -46,6 +47,9 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every control gets the program's fonts, so that fonts installed on the
+    // machine cannot move a layout.
+    void initTestCase() { InstallFontSubstitutes(); }
     void codecRoundTripsEveryByte();
     void codecRefusesWhatTheCodePageCannotHold();
     void fileNamesKeepTheirNativeBytes();

@@ -170,8 +170,8 @@ void TestControlFiles::substitutesCoverCzech_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Bard") << BardFont(13) << "Klaudia" << 13 << true;
-    QTest::newRow("Exocet") << ExocetFont(15) << "Berenika" << 15 << true;
+    QTest::newRow("Bard") << BardFont(13) << "Nimbus Sans Narrow" << 13 << true;
+    QTest::newRow("Exocet") << ExocetFont(15) << "P052" << 15 << true;
     QTest::newRow("MS Sans Serif") << WindowFont() << "Liberation Sans" << 11 << false;
 }
 
@@ -183,7 +183,8 @@ void TestControlFiles::substitutesCoverCzech() {
     InstallFontSubstitutes();
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
-    QCOMPARE(QFontInfo(font).family(), family);
+    // Qt names a family that two foundries provide "Family [foundry]".
+    QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0), family);
     // The raw font is the substitute itself, so a fallback cannot hide a gap.
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());
