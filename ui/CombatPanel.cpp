@@ -136,10 +136,11 @@ void CombatPanel::buildSlot(int index) {
     s.msb->setObjectName(Named("msb", index));
     s.msb->setGeometry(104, 120, 15, 20);
 
-    // The spin button takes no focus, so the chain runs from "Léčení"
-    // straight to the damage amount.
+    // Inside a slot: "Zranění", "Léčení", the magic arrows, the damage
+    // amount, the healing amount.
     QWidget::setTabOrder(s.d, s.c);
-    QWidget::setTabOrder(s.c, s.dse);
+    QWidget::setTabOrder(s.c, s.msb);
+    QWidget::setTabOrder(s.msb, s.dse);
     QWidget::setTabOrder(s.dse, s.cse);
 
     // The slot box itself starts enabled; everything that takes input in it

@@ -117,8 +117,8 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     Button1->setFont(ExocetFont(15));
     window.setDefaultButton(Button1);
 
-    // kolik holds nothing that takes the focus, so R's chain starts in
-    // GroupBox1.
+    // Inside R: kolik (its arrows), GroupBox1 (Od, po), Button1, vysl.
+    QWidget::setTabOrder(SpinButton1, Od);
     QWidget::setTabOrder(Od, po);
     QWidget::setTabOrder(po, Button1);
     QWidget::setTabOrder(Button1, vysl);

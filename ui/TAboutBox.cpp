@@ -53,12 +53,13 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::Open() {
-    const bool wasHidden = isHidden();
+    // Shown already: nothing is raised and no window becomes active.
+    if (isVisible())
+        return;
     show();
     raise();
     activateWindow();
-    if (wasHidden)
-        OKButton->setFocus(Qt::ActiveWindowFocusReason);
+    OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TAboutBox::OKButtonClick() {

@@ -19,17 +19,24 @@
 #include "ui/controls/DefaultButton.h"
 #include "ui/controls/FileList.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/Form.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
+#include "ui/controls/SpinButton.h"
+#include "ui/controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -80,7 +87,9 @@ TDR::TDR(RandomSource& random) : m_random(random) {
 
     DR = new QWidget(this);
     DR->setObjectName("client");
-    DR->setFixedSize(ClientWidth, ClientHeight);
+    // The controls keep their places when the window is made smaller or
+    // larger; what does not fit is cut off.
+    DR->setMinimumSize(0, 0);
     setCentralWidget(DR);
     m_defaultButton = new DefaultButton(this);
 
@@ -171,15 +180,28 @@ void TDR::buildBestiary() {
 }
 
 void TDR::setTabOrders() {
-    // The window's direct children, then the order inside the bestiary group.
-    QWidget::setTabOrder(m_dice->druh, m_dice->R);
-    QWidget::setTabOrder(m_dice->R, b);
-    QWidget::setTabOrder(b, CB);
-    QWidget::setTabOrder(CB, GroupBox2);
-    QWidget* inside[] = {
-        list, m_combat->N[0], m_combat->N[1], m_combat->N[2], m_combat->N[3], m_combat->GB, CBS};
-    for (std::size_t i = 1; i < std::size(inside); ++i)
-        QWidget::setTabOrder(inside[i - 1], inside[i]);
+    // The window's direct children come in the order druh, R, b, CB,
+    // GroupBox2, and inside b the order is list, N1..N4, GB, CBS; inside R
+    // it is kolik, GroupBox1, Button1, vysl, and inside each slot box "Zranění",
+    // "Léčení", the magic arrows and the two amounts. Qt keeps one chain of
+    // the controls that take the focus, so the chain is given control by
+    // control; the group boxes take no focus themselves.
+    std::vector<QWidget*> chain;
+    for (int i = 0; i < m_dice->druh->count(); ++i)
+        chain.push_back(m_dice->druh->button(i));
+    chain.insert(chain.end(),
+                 std::initializer_list<QWidget*>{m_dice->SpinButton1, m_dice->Od, m_dice->po,
+                                                 m_dice->Button1, m_dice->vysl, list});
+    for (int i = 0; i < 4; ++i)
+        chain.push_back(m_combat->N[i]);
+    for (int i = 0; i < 4; ++i) {
+        const CombatPanel::SlotControls& slot = m_combat->controls(i);
+        chain.insert(chain.end(),
+                     std::initializer_list<QWidget*>{slot.d, slot.c, slot.msb, slot.dse, slot.cse});
+    }
+    chain.insert(chain.end(), std::initializer_list<QWidget*>{CBS, CB});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TDR::setDefaultButton(QPushButton* button) {
@@ -190,11 +212,34 @@ void TDR::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        if (QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        PlaceCentred(this);
     }
+}
+
+void TDR::keyPressEvent(QKeyEvent* event) {
+    // F10, or Alt pressed and released alone, opens the menu bar from the
+    // keyboard; the items themselves have no shortcuts.
+    m_loneAlt = event->key() == Qt::Key_Alt && event->modifiers() == Qt::AltModifier;
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        openMenuBar();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TDR::keyReleaseEvent(QKeyEvent* event) {
+    const bool open = m_loneAlt && event->key() == Qt::Key_Alt;
+    m_loneAlt = false;
+    if (open) {
+        openMenuBar();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void TDR::openMenuBar() {
+    menuBar()->setFocus(Qt::MenuBarFocusReason);
+    menuBar()->setActiveAction(Soubor1->menuAction());
 }
 
 void TDR::FormCreate() {

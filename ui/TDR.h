@@ -94,12 +94,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();
     void buildPicture();
     void buildBestiary();
     void setTabOrders();
+    void openMenuBar();
 
     velmar::RandomSource& m_random;
     velmar::Lines m_browserLines;
@@ -110,4 +113,5 @@ private:
     std::unique_ptr<CombatPanel> m_combat;
     std::unique_ptr<DicePanel> m_dice;
     bool m_placed = false;
+    bool m_loneAlt = false;
 };

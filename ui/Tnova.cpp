@@ -108,7 +108,11 @@ Tnova::Tnova() {
     connectGuarded(bytost, &ComboBox::changed, this, [this] { bytostChange(); });
     connectGuarded(Smazat, &QPushButton::clicked, this, [this] { SmazatClick(); });
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connectGuarded(pouz, &QPushButton::clicked, this, [this] { pouzClick(); });
+    connectGuarded(pouz, &QPushButton::clicked, this, [this] {
+        pouzClick();
+        // The next creature can be typed at once.
+        nazev->setFocus(Qt::OtherFocusReason);
+    });
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 }
 

@@ -299,7 +299,9 @@ void TestCombat::tabOrderInsideSlot() {
     auto* d = arena.control<QPushButton>("d", 0);
     d->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), d);
-    const QWidget* expected[] = {arena.control("c", 0), arena.control<SpinEdit>("dse", 0)->edit(),
+    // "Zranění", "Léčení", the magic arrows, the damage and healing amounts.
+    const QWidget* expected[] = {arena.control("c", 0), arena.control("msb", 0),
+                                 arena.control<SpinEdit>("dse", 0)->edit(),
                                  arena.control<SpinEdit>("cse", 0)->edit()};
     for (const QWidget* next : expected) {
         PressKey(Qt::Key_Tab);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 Qt::WindowFlags FlagsFor(Form::Frame frame) {
@@ -39,16 +41,21 @@ void Form::setClientSize(int width, int height) {
         setFixedSize(width, height);
 }
 
-void Form::centerOnScreen() {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+void PlaceCentred(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is not known before the first showing; its size is taken
-    // from the client size then, which is off by the border only.
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    // Before the first showing the frame is not known; the client size
+    // stands in for it then, which is off by the border only.
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    const int x = area.x() + std::max(0, (area.width() - outer.width()) / 2);
+    const int y = area.y() + std::max(0, (area.height() - outer.height()) / 2);
+    window->move(x, y);
+}
+
+void Form::centerOnScreen() {
+    PlaceCentred(this);
 }
 
 QPushButton* Form::defaultButton() const {

@@ -17,6 +17,11 @@
 class DefaultButton;
 class QPushButton;
 
+// Moves the window to the centre of its screen's available area, its frame
+// included, and never past the area's top left corner, so that a title or
+// menu bar stays on a small or scaled screen.
+void PlaceCentred(QWidget* window);
+
 class Form : public QWidget {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value)
     m_edit->installEventFilter(this);
     setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
+    m_arrows->setFocusPolicy(Qt::NoFocus);
     m_arrows->raise();
 
     connect(m_edit, &QLineEdit::textChanged, this, &SpinEdit::onTextChanged);
