@@ -3,6 +3,7 @@
 
 #include "ui/CombatPanel.h"
 
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
@@ -212,7 +213,7 @@ void CombatPanel::cClick(int index) {
         outcome = HealSlot(m_slots[index], amount);
     }
     if (outcome == HealOutcome::Dead)
-        ShowMessage(QString::fromUtf8("Mrtvého už nevskřísíš, nechť je mu země lehká."));
+        ShowMessage(Messages::DeadStayDead());
 }
 
 void CombatPanel::msbUpClick(int index) {

@@ -186,11 +186,8 @@ void DicePanel::poChange() {
 
 void DicePanel::Button1Click() {
     takeBounds();
-    RollOutcome outcome;
-    {
-        ScopeExit show([this] { showRoller(); });
-        outcome = m_roller.Button1Click(m_random);
-    }
-    if (outcome == RollOutcome::EmptyRange)
-        ShowMessage(ToUi(EmptyRangeMessage()));
+    ScopeExit show([this] { showRoller(); });
+    // A lower bound above the upper one ends the roll at once and silently:
+    // the roller shows no message of its own.
+    m_roller.Button1Click(m_random);
 }

@@ -4,6 +4,7 @@
 #include "ui/TAboutBox.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Image.h"
@@ -37,7 +38,7 @@ TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     ProductName->setObjectName("ProductName");
     Version = new Label(Panel1, "Version: 1.1", 88, 40, 0, 13);
     Version->setObjectName("Version");
-    Copyright = new Label(Panel1, QString::fromUtf8("© 2026 vývojáři Velmaru"), 8, 96, 0, 13);
+    Copyright = new Label(Panel1, Messages::AboutCredit(), 8, 96, 0, 13);
     Copyright->setObjectName("Copyright");
 
     OKButton = new QPushButton("OK", this);

@@ -9,6 +9,7 @@
 #include "ui/CombatPanel.h"
 #include "ui/DicePanel.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TFilenam.h"
 #include "ui/TSmaz.h"
@@ -318,7 +319,7 @@ void TDR::novyClick() {
 
 void TDR::UpravitClick() {
     if (F->isEmpty()) {
-        ShowMessage(QString::fromUtf8("Není uložen žádný soubor."));
+        ShowMessage(Messages::NoFileSaved());
         return;
     }
     Forms().nova->Open();
@@ -326,7 +327,7 @@ void TDR::UpravitClick() {
 
 void TDR::SmazatClick() {
     if (F->isEmpty()) {
-        ShowMessage(QString::fromUtf8("Není uložen žádný soubor."));
+        ShowMessage(Messages::NoFileSaved());
         return;
     }
     Forms().Smaz->Open();

@@ -4,6 +4,7 @@
 #include "ui/TSmaz.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
@@ -90,7 +91,7 @@ void TSmaz::Open() {
 void TSmaz::OKClick() {
     const std::string name = FileNameFromUi(s->text());
     if (!IsDeletableBestiary(name) || ::unlink(name.c_str()) != 0) {
-        ShowMessage(QString::fromUtf8("Soubor nelze smazat."));
+        ShowMessage(Messages::CannotDeleteFile());
         return;
     }
     hide();

@@ -11,6 +11,7 @@
 #include "core/IntText.h"
 #include "core/SpinValue.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
@@ -219,22 +220,22 @@ std::string_view Tnova::editorLine(std::size_t index) const {
 
 Lines Tnova::recordFromFields() const {
     const Bytes fields[CreatureRecordLines] = {
-        FromUiOrThrow(nazev->text()),
+        FromUiOrThrow(nazev->text(), Label1->text()),
         Bytes(),
         FormatVitality(zvts->value(), bon->value()),
-        FromUiOrThrow(uc->text()),
-        FromUiOrThrow(oc->text()),
+        FromUiOrThrow(uc->text(), Label3->text()),
+        FromUiOrThrow(oc->text(), Label4->text()),
         IntToStr(od->value()),
-        FromUiOrThrow(v->text()),
-        FromUiOrThrow(zran->text()),
-        FromUiOrThrow(poh->text()),
-        FromUiOrThrow(int_->text()),
-        FromUiOrThrow(sm->text()),
-        FromUiOrThrow(presv->text()),
-        FromUiOrThrow(pokl->text()),
-        FromUiOrThrow(zkus->text()),
+        FromUiOrThrow(v->text(), Label6->text()),
+        FromUiOrThrow(zran->text(), Label7->text()),
+        FromUiOrThrow(poh->text(), Label8->text()),
+        FromUiOrThrow(int_->text(), Label9->text()),
+        FromUiOrThrow(sm->text(), Label10->text()),
+        FromUiOrThrow(presv->text(), Label11->text()),
+        FromUiOrThrow(pokl->text(), Label12->text()),
+        FromUiOrThrow(zkus->text(), Label13->text()),
         Bytes(),
-        FromUiOrThrow(zvl->text()),
+        FromUiOrThrow(zvl->text(), Label14->text()),
     };
     Lines record;
     for (const Bytes& field : fields)
@@ -325,11 +326,11 @@ void Tnova::pouzClick() {
     // a vitality or resilience outside the ranges.
     clampSpinEdits();
     if (matchFileChoice() < 0) {
-        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        ShowMessage(Messages::FileNotFound());
         return;
     }
     if (nazev->text().isEmpty()) {
-        ShowMessage(QString::fromUtf8("Bytost musí mít nějaké jméno."));
+        ShowMessage(Messages::CreatureNeedsName());
         CloseAfterSave = false;
         return;
     }
@@ -357,12 +358,11 @@ void Tnova::StornoClick() {
 
 void Tnova::SmazatClick() {
     if (matchFileChoice() < 0) {
-        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        ShowMessage(Messages::FileNotFound());
         return;
     }
     if (bytost->text() == NewCreatureText()) {
-        ShowMessage(
-            QString::fromUtf8("Jestli chceš smazat nějakou bytost, musíš ji nejdříve vybrat."));
+        ShowMessage(Messages::ChooseCreatureFirst());
         return;
     }
     // A text the code page cannot hold names no creature.

@@ -4,6 +4,7 @@
 #include "ui/Tsf.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Image.h"
@@ -47,8 +48,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     Label1->setPalette(black);
     Label1->setBackgroundColor(Qt::white);
 
-    Label2 = new Label(this, QString::fromUtf8("Velmar 1.1 — napsali vývojáři Velmaru"), 16, 272,
-                       394, 17);
+    Label2 = new Label(this, Messages::SplashCredit(), 16, 272, 394, 17);
     Label2->setObjectName("Label2");
     Label2->setFont(BardFont(13));
     Label2->setBackgroundColor(Qt::white);

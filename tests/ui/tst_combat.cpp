@@ -600,9 +600,11 @@ void TestCombat::failedArmingStaysArmed_data() {
                                                   << "3 "
                                                   << "'3 ' is not a valid integer value."
                                                   << "9";
+    // Ours, in the message dialog rather than the error box.
     QTest::newRow("never one life") << "0+0"
                                     << "3"
-                                    << "Vitality '0+0' can never give a creature at least 1 life."
+                                    << QString::fromUtf8("Životaschopnost „0+0“ nikdy nedá bytosti "
+                                                         "ani jeden život.")
                                     << "0";
 }
 
@@ -615,7 +617,10 @@ void TestCombat::failedArmingStaysArmed() {
     Arena arena(Creature("Orc", vitality.toStdString(), resilience.toStdString()));
     arena.pick(0);
     arena.clickBox(0);
-    QCOMPARE(arena.sink.errors, QStringList{error});
+    if (error.endsWith("value."))
+        QCOMPARE(arena.sink.errors, QStringList{error});
+    else
+        QCOMPARE(arena.sink.messages, QStringList{error});
     QVERIFY(arena.box(0)->isChecked());
     QVERIFY(AllTogether(arena, 0, true));
     QCOMPARE(arena.lives(0), lives);

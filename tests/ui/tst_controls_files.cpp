@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include "core/Errors.h"
+#include "ui/Messages.h"
 #include "ui/controls/FileList.h"
 #include "ui/controls/Fonts.h"
 
@@ -121,8 +122,11 @@ void TestControlFiles::vanishedDirectoryLeavesTheListAlone() {
     try {
         list.Update();
         QFAIL("no error for a vanished directory");
-    } catch (const velmar::Error& e) {
-        QVERIFY(QString::fromUtf8(e.what()).contains("pracovni"));
+    } catch (const OwnMessage& e) {
+        // The lost working folder is told in the error box.
+        QVERIFY(e.text().startsWith(QString::fromUtf8("Pracovní složku ")));
+        QVERIFY(e.text().contains("pracovni"));
+        QCOMPARE(e.box(), Box::Error);
     }
     QCOMPARE(list.names(), std::vector<std::string>{"orci.bst"});
 }

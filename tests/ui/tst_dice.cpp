@@ -499,9 +499,9 @@ void DiceTest::lowerAboveUpper() {
         w.clickRoll();
         QVERIFY(w.bounds("10", "5"));
     }
-    // The roll ends at once, keeps the result and says why.
+    // The roll ends at once and silently, and keeps the result.
     QCOMPARE(w.result(), before);
-    QCOMPARE(w.sink.messages, QStringList{ToUi(velmar::EmptyRangeMessage())});
+    QVERIFY(w.sink.messages.isEmpty());
     QVERIFY(w.sink.errors.isEmpty());
 
     // The window goes on: a die choice sets a sound range and rolls again.
@@ -510,7 +510,7 @@ void DiceTest::lowerAboveUpper() {
     QVERIFY(w.bounds("3", "36"));
     w.clickRoll();
     QCOMPARE(w.result(), QString::number(ExpectedRoll(RollSeed + 7, 3, 36).result));
-    QCOMPARE(w.sink.messages.size(), 1);
+    QVERIFY(w.sink.messages.isEmpty());
 }
 
 void DiceTest::singleValueAtTheTopRolls() {
