@@ -102,13 +102,13 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     vysl->setFixedHeight(25);
     vysl->setReadOnly(true);
     vysl->setFont(ExocetFont(15));
-    // The colour of an active frame, kept when the window is inactive, with
-    // the text colour that goes with it.
+    // The light grey of an active window border on the desktop the layout
+    // was drawn for, with the normal (black) text, whatever the palette.
     QPalette pal = vysl->palette();
-    const QColor back = pal.color(QPalette::Active, QPalette::Highlight);
-    const QColor fore = pal.color(QPalette::Active, QPalette::HighlightedText);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Text, fore);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ActiveBorderColour);
+        pal.setColor(group, QPalette::Text, Qt::black);
+    }
     vysl->setPalette(pal);
 
     Button1 = new QPushButton(QString::fromUtf8("Házej"), R);

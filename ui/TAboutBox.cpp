@@ -19,9 +19,7 @@ TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     setObjectName("AboutBox");
     setWindowTitle(QStringLiteral("O programu \"Velmar\""));
     setFont(WindowFont(11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    setPalette(LightPalette());
     setClientSize(298, 187);
 
     Panel1 = new QFrame(this);

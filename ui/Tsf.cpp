@@ -31,7 +31,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     setFont(WindowFont(11));
     setClientSize(443, 312);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
+    QPalette pal = LightPalette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);

@@ -252,8 +252,12 @@ void DiceTest::startStateAndFirstRoll() {
     QLineEdit* vysl = w.panel().vysl;
     QVERIFY(vysl->isReadOnly());
     QCOMPARE(vysl->minimumHeight(), vysl->maximumHeight());
-    QCOMPARE(vysl->palette().color(QPalette::Inactive, QPalette::Base),
-             QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    // The light grey of an active window border with the normal text, not
+    // the selection's colours, in an active and an inactive window alike.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(vysl->palette().color(group, QPalette::Base), QColor(0xD4, 0xD0, 0xC8));
+        QCOMPARE(vysl->palette().color(group, QPalette::Text), QColor(Qt::black));
+    }
 
     // No bestiary file, so the generator is still at 0 until the roll reseeds.
     QCOMPARE(w.window->random().seed(), 0u);

@@ -30,11 +30,13 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QtTest/QtTest>
 
 #include <climits>
@@ -289,6 +291,13 @@ private slots:
     void everyCaptionFits();
     void slotCaptionsKeepTheirDigit_data();
     void slotCaptionsKeepTheirDigit();
+    void defaultButtonsLookDefault();
+    void groupFrameRunsAtCaptionMiddle();
+    void disabledArrowsAreGreyed();
+    void lightWindowsStayLightOnADarkDesktop();
+    void messageBoxCentredWithPlainOk_data();
+    void messageBoxCentredWithPlainOk();
+    void mainWindowInsideTheScreen();
 };
 
 void LooksTest::initTestCase() {
@@ -383,6 +392,135 @@ void LooksTest::slotCaptionsKeepTheirDigit() {
         QVERIFY(box->shortcut().isEmpty());
     }
     QCOMPARE(combat.GB->title(), name);
+}
+
+void LooksTest::defaultButtonsLookDefault() {
+    Program program;
+    const FormSet& f = Forms();
+    for (QPushButton* button :
+         {f.DR->dice().Button1, f.nova->OK, f.Filenam->OK, f.Smaz->OK, f.AboutBox->OKButton})
+        QVERIFY2(button->isDefault(), qPrintable(NameOf(button)));
+    // Only one per window.
+    QVERIFY(!f.nova->pouz->isDefault());
+    QVERIFY(!f.Filenam->Storno->isDefault());
+}
+
+// Whether the image has a pixel of this colour on row y between x0 and x1.
+bool RowHas(const QImage& image, int y, int x0, int x1, const QColor& colour) {
+    for (int x = x0; x <= x1; ++x)
+        if (image.pixelColor(x, y).rgb() == colour.rgb())
+            return true;
+    return false;
+}
+
+void LooksTest::groupFrameRunsAtCaptionMiddle() {
+    Program program;
+    TDR* dr = Forms().DR;
+    auto* b = qobject_cast<GroupBox*>(dr->b);
+    QVERIFY(b);
+    const int middle = QFontMetrics(b->font()).height() / 2;
+    QCOMPARE(b->frameTop(), middle);
+    // Above the file row at top 24, and drawn there: right of the caption the
+    // line is seen, under the caption it is not.
+    QVERIFY(b->frameTop() < 24);
+    const QImage image = b->grab().toImage();
+    const QColor line = b->palette().color(QPalette::Dark);
+    QVERIFY(RowHas(image, middle, b->captionRect().right() + 2, b->width() - 4, line));
+    QVERIFY(
+        !RowHas(image, middle, b->captionRect().left() + 3, b->captionRect().right() - 3, line));
+    QVERIFY(!RowHas(image, 24, 20, b->width() - 20, line));
+}
+
+bool HasDarkPixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 0x30 && qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+void LooksTest::disabledArrowsAreGreyed() {
+    Program program;
+    const CombatPanel::SlotControls& s = Forms().DR->combat().controls(0);
+    QVERIFY(!s.msb->isEnabled());
+    for (QWidget* arrows : {static_cast<QWidget*>(s.msb), static_cast<QWidget*>(s.dse->arrows())})
+        QVERIFY2(!HasDarkPixel(arrows->grab().toImage()), qPrintable(NameOf(arrows)));
+    s.msb->setEnabled(true);
+    QVERIFY(HasDarkPixel(s.msb->grab().toImage()));
+}
+
+void LooksTest::lightWindowsStayLightOnADarkDesktop() {
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0xE0, 0xE0, 0xE0), QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    QApplication::setPalette(dark);
+    {
+        Program program;
+        const Tsf* sf = Forms().sf;
+        const TAboutBox* about = Forms().AboutBox;
+        QCOMPARE(sf->palette().color(QPalette::Window), QColor(Qt::white));
+        const auto* credit = sf->findChild<Label*>("Label2");
+        QVERIFY(credit);
+        QCOMPARE(credit->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(qGray(about->palette().color(QPalette::Window).rgb()) > 0xC0);
+        for (const char* name : {"ProductName", "Version", "Copyright"}) {
+            const auto* label = about->findChild<Label*>(name);
+            QVERIFY2(label, name);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+void LooksTest::messageBoxCentredWithPlainOk_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message") << false << QStringLiteral("Soubor nelze smazat.");
+    QTest::newRow("long error") << true
+                                << QString("Cannot open file ") + QString(300, QLatin1Char('x')) +
+                                       ".bst.";
+}
+
+void LooksTest::messageBoxCentredWithPlainOk() {
+    QFETCH(bool, error);
+    QFETCH(QString, text);
+    SetMessageSink(nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("Velmar"));
+        QCOMPARE(box->icon(), error ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        QVERIFY(ok);
+        QVERIFY(ok->icon().isNull());
+        const QPoint centre = box->frameGeometry().center();
+        const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((centre - screen).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("centre %1,%2 on a screen centred at %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(screen.x())
+                                .arg(screen.y())));
+        ok->click();
+    });
+    if (error)
+        ShowError(text);
+    else
+        ShowMessage(text);
+    QVERIFY(seen);
+}
+
+void LooksTest::mainWindowInsideTheScreen() {
+    Program program;
+    TDR* dr = Forms().DR;
+    QVERIFY(QTest::qWaitForWindowExposed(dr));
+    const QRect area = dr->screen()->availableGeometry();
+    // The offscreen screen is smaller than the window; its top left stays on it.
+    QVERIFY(dr->frameGeometry().top() >= area.top());
+    QVERIFY(dr->frameGeometry().left() >= area.left());
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
 
 #include <algorithm>
@@ -52,6 +53,18 @@ void PlaceCentred(QWidget* window) {
     const int x = area.x() + std::max(0, (area.width() - outer.width()) / 2);
     const int y = area.y() + std::max(0, (area.height() - outer.height()) / 2);
     window->move(x, y);
+}
+
+QPalette LightPalette() {
+    const QColor face(0xD4, 0xD0, 0xC8);
+    QPalette pal(Qt::black, face, Qt::white, QColor(0x80, 0x80, 0x80), QColor(0xA0, 0xA0, 0xA0),
+                 Qt::black, Qt::white, Qt::white, face);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    return pal;
 }
 
 void Form::centerOnScreen() {

@@ -22,6 +22,11 @@ class QPushButton;
 // menu bar stays on a small or scaled screen.
 void PlaceCentred(QWidget* window);
 
+// Black on light grey, whatever the desktop's palette: for the windows whose
+// look is fixed (the splash on white and the about box), so that a dark
+// desktop theme cannot leave black text on near-black.
+QPalette LightPalette();
+
 class Form : public QWidget {
     Q_OBJECT
 public:
