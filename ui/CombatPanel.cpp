@@ -16,6 +16,8 @@
 #include "ui/controls/SpinButton.h"
 #include "ui/controls/SpinEdit.h"
 
+#include <QToolButton>
+
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -143,6 +145,21 @@ void CombatPanel::buildSlot(int index) {
     QWidget::setTabOrder(s.c, s.msb);
     QWidget::setTabOrder(s.msb, s.dse);
     QWidget::setTabOrder(s.dse, s.cse);
+
+    // Names for a screen reader: which slot, and what each number is.
+    const int slotNumber = index + 1;
+    s.g->setAccessibleName(Names::Slot(slotNumber));
+    s.d->setAccessibleName(Names::InSlot(Names::Damage(), slotNumber));
+    s.c->setAccessibleName(Names::InSlot(Names::Healing(), slotNumber));
+    s.dse->setAccessibleName(Names::InSlot(Names::DamageAmount(), slotNumber));
+    s.cse->setAccessibleName(Names::InSlot(Names::HealingAmount(), slotNumber));
+    s.lives->setAccessibleWhat(Names::InSlot(Names::Lives(), slotNumber));
+    s.a->setAccessibleWhat(Names::InSlot(Names::Mark(), slotNumber));
+    s.mc->setAccessibleWhat(Names::InSlot(Names::Magic(), slotNumber));
+    s.msb->setAccessibleName(Names::InSlot(Names::Magic(), slotNumber));
+    s.msb->upButton()->setAccessibleName(Names::InSlot(Names::OneMore(Names::Magic()), slotNumber));
+    s.msb->downButton()->setAccessibleName(
+        Names::InSlot(Names::OneLess(Names::Magic()), slotNumber));
 
     // The slot box itself starts enabled; everything that takes input in it
     // starts disabled.

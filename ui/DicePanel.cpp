@@ -3,6 +3,7 @@
 
 #include "ui/DicePanel.h"
 
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
@@ -122,6 +123,14 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random)
     QWidget::setTabOrder(Od, po);
     QWidget::setTabOrder(po, Button1);
     QWidget::setTabOrder(Button1, vysl);
+
+    druh->setAccessibleName(Names::DieKind());
+    SpinButton1->setAccessibleNames(Names::DiceCount());
+    x->setAccessibleWhat(Names::DiceCount());
+    k->setAccessibleWhat(Names::DieKind());
+    Od->setAccessibleName(Names::RangeFrom());
+    po->setAccessibleName(Names::RangeTo());
+    vysl->setAccessibleName(Names::RollResult());
 
     connectGuarded(druh, &RadioGroup::clickEvent, this, [this] { druhClick(); });
     connectGuarded(SpinButton1, &SpinButton::upClicked, this, [this] { up(); });

@@ -96,6 +96,78 @@ QString WorkingFolderLost(const QString& folder) {
     return QStringLiteral("Pracovní složku %1 už nelze otevřít.").arg(folder);
 }
 
+} // namespace Messages
+
+namespace Names {
+
+QString CardMemo() {
+    return QStringLiteral("Karta bytosti");
+}
+QString Emblem() {
+    return QStringLiteral("Znak Velmaru");
+}
+QString Slot(int slot) {
+    return QStringLiteral("Místo %1").arg(slot);
+}
+QString InSlot(const QString& what, int slot) {
+    return QStringLiteral("%1 – místo %2").arg(what).arg(slot);
+}
+QString OneMore(const QString& what) {
+    return QStringLiteral("%1 o jednu více").arg(what);
+}
+QString OneLess(const QString& what) {
+    return QStringLiteral("%1 o jednu méně").arg(what);
+}
+QString Damage() {
+    return QStringLiteral("Zranění");
+}
+QString Healing() {
+    return QStringLiteral("Léčení");
+}
+QString DamageAmount() {
+    return QStringLiteral("Kolik zranit");
+}
+QString HealingAmount() {
+    return QStringLiteral("Kolik vyléčit");
+}
+QString Lives() {
+    return QStringLiteral("Životy");
+}
+QString Mark() {
+    return QStringLiteral("Značka");
+}
+QString Magic() {
+    return QStringLiteral("Magy");
+}
+QString DiceCount() {
+    return QStringLiteral("Počet kostek");
+}
+QString DieKind() {
+    return QStringLiteral("Druh kostky");
+}
+QString RangeFrom() {
+    return QStringLiteral("Rozsah od");
+}
+QString RangeTo() {
+    return QStringLiteral("Rozsah do");
+}
+QString RollResult() {
+    return QStringLiteral("Výsledek hodu");
+}
+QString DiceOfVitality() {
+    return QStringLiteral("Životaschopnost – počet kostek");
+}
+QString FieldName(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
+}
+
+} // namespace Names
+
+namespace Messages {
+
 QString LineCount(std::size_t count) {
     const char16_t* noun = u"řádků";
     if (count == 1)

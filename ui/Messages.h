@@ -46,6 +46,35 @@ QString LineTooLong(std::size_t lineOfRecord, std::size_t length, std::size_t li
 QString NeverLivingVitality(const QString& vitality);
 QString WorkingFolderLost(const QString& folder);
 
+// What a screen reader calls the controls whose caption does not say it.
+} // namespace Messages
+
+namespace Names {
+QString CardMemo();                            // "Karta bytosti"
+QString Emblem();                              // "Znak Velmaru"
+QString Slot(int slot);                        // "Místo 1"
+QString InSlot(const QString& what, int slot); // "Zranění – místo 1"
+QString OneMore(const QString& what);          // "Magy o jednu více"
+QString OneLess(const QString& what);          // "Magy o jednu méně"
+QString Damage();                              // "Zranění"
+QString Healing();                             // "Léčení"
+QString DamageAmount();                        // "Kolik zranit"
+QString HealingAmount();                       // "Kolik vyléčit"
+QString Lives();                               // "Životy"
+QString Mark();                                // "Značka"
+QString Magic();                               // "Magy"
+QString DiceCount();                           // "Počet kostek"
+QString DieKind();                             // "Druh kostky"
+QString RangeFrom();                           // "Rozsah od"
+QString RangeTo();                             // "Rozsah do"
+QString RollResult();                          // "Výsledek hodu"
+QString DiceOfVitality();                      // "Životaschopnost – počet kostek"
+// A label's caption as a field's name: "Název:" gives "Název".
+QString FieldName(const QString& caption);
+} // namespace Names
+
+namespace Messages {
+
 // "1 řádek", "3 řádky", "17 řádků".
 QString LineCount(std::size_t count);
 // A character as a message names it: „x“, or its code for one that does not

@@ -31,6 +31,7 @@ TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     PI = new Image(Panel1, Image::Mode::Stretch);
     PI->setObjectName("PI");
     PI->setGeometry(8, 8, 65, 73);
+    PI->setAccessibleName(Names::Emblem());
 
     ProductName = new Label(Panel1, "Product Name: Velmar", 88, 16, 0, 13);
     ProductName->setObjectName("ProductName");

@@ -106,6 +106,7 @@ TDR::TDR(RandomSource& random) : m_random(random) {
     connectGuarded(CB, &ComboBox::changed, this, [this] { CBChange(); });
 
     setTabOrders();
+    nameControls();
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -203,6 +204,16 @@ void TDR::setTabOrders() {
     chain.insert(chain.end(), std::initializer_list<QWidget*>{CBS, CB});
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TDR::nameControls() {
+    // The combo boxes take the names of the labels beside them.
+    Soubor->setBuddy(CBS);
+    CBS->setAccessibleName(Names::FieldName(Soubor->text()));
+    Label18->setBuddy(CB);
+    CB->setAccessibleName(Names::FieldName(Label18->text()));
+    list->setAccessibleName(Names::CardMemo());
+    p->setAccessibleName(Names::Emblem());
 }
 
 void TDR::setDefaultButton(QPushButton* button) {

@@ -103,6 +103,7 @@ private:
     void buildBestiary();
     void setTabOrders();
     void openMenuBar();
+    void nameControls();
 
     velmar::RandomSource& m_random;
     velmar::Lines m_browserLines;

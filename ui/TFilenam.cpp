@@ -145,6 +145,8 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Storno->setFont(WindowFont(11));
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
+    Label1->setBuddy(Fn);
+    Fn->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(Fn, OK);
     setTabOrder(OK, Storno);
     setDefaultButton(OK);

@@ -69,6 +69,8 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     s->setGeometry(16, 40, 129, 21);
     s->setFont(WindowFont(11));
 
+    Label1->setBuddy(s);
+    s->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(OK, Storno);
     setTabOrder(Storno, s);
     setDefaultButton(OK);

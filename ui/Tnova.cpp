@@ -100,6 +100,7 @@ Tnova::Tnova() {
     Storno = addButton("Storno", "Storno", 368, 448);
 
     setTabOrders();
+    nameControls();
     setDefaultButton(OK);
     // The field of the lowest tab position has the focus when the window
     // first becomes active.
@@ -149,6 +150,25 @@ QPushButton* Tnova::addButton(const char* name, const char* caption, int left, i
     button->setGeometry(left, top, ButtonWidth, ButtonHeight);
     button->setAutoDefault(false);
     return button;
+}
+
+void Tnova::nameControls() {
+    // Each field takes the caption of the label beside it.
+    const std::pair<Label*, QWidget*> fields[] = {
+        {Label15, CBS},   {Label16, bytost}, {Label1, nazev}, {Label3, uc},   {Label4, oc},
+        {Label6, v},      {Label7, zran},    {Label8, poh},   {Label9, int_}, {Label10, sm},
+        {Label11, presv}, {Label12, pokl},   {Label13, zkus}, {Label14, zvl},
+    };
+    for (const auto& [label, field] : fields) {
+        label->setBuddy(field);
+        field->setAccessibleName(Names::FieldName(label->text()));
+    }
+    Label2->setBuddy(zvts);
+    zvts->setAccessibleName(Names::DiceOfVitality());
+    Bonus->setBuddy(bon);
+    bon->setAccessibleName(Names::FieldName(Bonus->text()));
+    Label5->setBuddy(od);
+    od->setAccessibleName(Names::FieldName(Label5->text()));
 }
 
 void Tnova::setTabOrders() {

@@ -114,6 +114,7 @@ private:
                       int value);
     QPushButton* addButton(const char* name, const char* caption, int left, int top);
     void setTabOrders();
+    void nameControls();
 
     static FileList* BestiaryFileList();
     // The index of the CBS item naming its text, selected; -1 when none.

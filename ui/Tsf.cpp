@@ -39,6 +39,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     fp = new Image(this, Image::Mode::TopLeft);
     fp->setObjectName("fp");
     fp->setGeometry(56, -32, 297, 337);
+    fp->setAccessibleName(Names::Emblem());
 
     Label1 = new Label(this, "Velmar", 184, 16, 80, 41);
     Label1->setObjectName("Label1");

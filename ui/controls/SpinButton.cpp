@@ -3,6 +3,8 @@
 
 #include "ui/controls/SpinButton.h"
 
+#include "ui/Messages.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -57,6 +59,12 @@ SpinButton::SpinButton(QWidget* parent)
     connect(m_down, &QToolButton::clicked, this, &SpinButton::downClicked);
     connect(m_up, &QToolButton::pressed, this, &SpinButton::pressed);
     connect(m_down, &QToolButton::pressed, this, &SpinButton::pressed);
+}
+
+void SpinButton::setAccessibleNames(const QString& what) {
+    setAccessibleName(what);
+    m_up->setAccessibleName(Names::OneMore(what));
+    m_down->setAccessibleName(Names::OneLess(what));
 }
 
 void SpinButton::placeHalves() {

@@ -28,6 +28,10 @@ public:
 
     explicit SpinButton(QWidget* parent);
 
+    // Names the pair "what" and its halves "what o jednu více" and "what o
+    // jednu méně" for a screen reader.
+    void setAccessibleNames(const QString& what);
+
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 

@@ -38,6 +38,12 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value)
     });
 }
 
+void SpinEdit::setAccessibleName(const QString& name) {
+    QWidget::setAccessibleName(name);
+    m_edit->setAccessibleName(name);
+    m_arrows->setAccessibleNames(name);
+}
+
 void SpinEdit::setValue(int value) {
     if (m_value.setValue(value))
         showValueText();
