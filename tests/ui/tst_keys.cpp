@@ -117,6 +117,7 @@ private slots:
     void programLeavesAShownAboutBoxAlone();
     void focusBackToNameAfterApply();
     void mainWindowCanShrink();
+    void ampersandMakesNoAccelerator();
 };
 
 void KeysTest::tabOrder_data() {
@@ -284,6 +285,24 @@ void KeysTest::mainWindowCanShrink() {
     QCOMPARE(dr->size(), QSize(400, 300));
     QCOMPARE(dr->CB->geometry(), QRect(424, 32, 153, 21));
     QCOMPARE(dr->b->geometry(), QRect(16, 8, 569, 585));
+}
+
+void KeysTest::ampersandMakesNoAccelerator() {
+    Program program;
+    TDR* dr = program.dr();
+    QVERIFY(ShowActive(dr));
+    CombatPanel& combat = dr->combat();
+    combat.PrepareSlots(QStringLiteral("R&D"));
+    QCOMPARE(combat.GB->title(), QStringLiteral("R&D"));
+    QCOMPARE(combat.N[0]->text(), QStringLiteral("R&D  1"));
+    QCOMPARE(combat.N[0]->shownText(), QStringLiteral("R&D  1"));
+    dr->list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2; ++i) {
+        PressKey(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), dr->list);
+        for (CheckBox* box : combat.N)
+            QVERIFY(!box->isChecked());
+    }
 }
 
 QTEST_MAIN(KeysTest)

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStyle>
 
 GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
@@ -24,8 +25,10 @@ int GroupBox::frameTop() const {
 bool GroupBox::event(QEvent* event) {
     // QGroupBox makes an accelerator of an "&" in its title; the caption is
     // a creature's name and must not grab a key.
-    if (event->type() == QEvent::Shortcut)
+    if (event->type() == QEvent::Shortcut) {
+        releaseShortcut(static_cast<QShortcutEvent*>(event)->shortcutId());
         return true;
+    }
     return QGroupBox::event(event);
 }
 
