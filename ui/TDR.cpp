@@ -107,6 +107,7 @@ TDR::TDR(RandomSource& random) : m_random(random) {
 
     setTabOrders();
     nameControls();
+    qApp->installEventFilter(this);
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -228,25 +229,47 @@ void TDR::showEvent(QShowEvent* event) {
     }
 }
 
-void TDR::keyPressEvent(QKeyEvent* event) {
-    // F10, or Alt pressed and released alone, opens the menu bar from the
-    // keyboard; the items themselves have no shortcuts.
-    m_loneAlt = event->key() == Qt::Key_Alt && event->modifiers() == Qt::AltModifier;
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
-        openMenuBar();
-        return;
+bool TDR::eventFilter(QObject* watched, QEvent* event) {
+    // F10, or Alt pressed and released with nothing in between, opens the
+    // menu bar from the keyboard, whichever control of this window has the
+    // focus; the items themselves have no shortcuts.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return false;
+        // Platforms differ in whether the Alt press itself carries AltModifier.
+        m_loneAlt =
+            key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            openMenuBar();
+            return true;
+        }
+        return false;
     }
-    QMainWindow::keyPressEvent(event);
-}
-
-void TDR::keyReleaseEvent(QKeyEvent* event) {
-    const bool open = m_loneAlt && event->key() == Qt::Key_Alt;
-    m_loneAlt = false;
-    if (open) {
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !m_loneAlt)
+            return false;
+        m_loneAlt = false;
         openMenuBar();
-        return;
+        return true;
     }
-    QMainWindow::keyReleaseEvent(event);
+    case QEvent::ShortcutOverride:
+        // A key that may be a shortcut comes here first, and may never
+        // arrive as a key press.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            m_loneAlt = false;
+        return false;
+    case QEvent::MouseButtonPress:
+        m_loneAlt = false;
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TDR::openMenuBar() {

@@ -231,8 +231,19 @@ void KeysTest::menuBarByKeyboard() {
     QVERIFY(ShowActive(dr));
     dr->list->setFocus(Qt::TabFocusReason);
     if (byAlt) {
-        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    } else {
+        PressKey(Qt::Key_F10);
+    }
+    QCOMPARE(dr->menuBar()->activeAction(), dr->Soubor1->menuAction());
+    dr->Soubor1->close();
+    dr->menuBar()->setActiveAction(nullptr);
+    // From a field of the editor's kind too: a spin edit of the main window.
+    dr->dice().Od->edit()->setFocus(Qt::TabFocusReason);
+    if (byAlt) {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
     } else {
         PressKey(Qt::Key_F10);
     }
@@ -243,6 +254,13 @@ void KeysTest::menuBarByKeyboard() {
         QVERIFY(!action->text().contains('&'));
     }
     dr->Soubor1->close();
+    dr->menuBar()->setActiveAction(nullptr);
+    // Alt used with another key opens nothing.
+    dr->dice().Od->edit()->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    QVERIFY(!dr->menuBar()->activeAction());
 }
 
 void KeysTest::programLeavesAShownAboutBoxAlone() {
