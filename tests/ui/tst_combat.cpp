@@ -13,6 +13,7 @@
 #include "ui/TDR.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/Fonts.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/SpinButton.h"
@@ -153,6 +154,9 @@ class TestCombat : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's fonts, so that fonts installed on the machine cannot
+    // move a layout.
+    void initTestCase() { InstallFontSubstitutes(); }
     void controlsStartInPlace_data();
     void controlsStartInPlace();
     void panelStartsIdle();
