@@ -12,16 +12,6 @@ namespace velmar {
 
 namespace {
 
-// Czech counts: 1 řádek, 2 to 4 řádky, otherwise řádků.
-std::string LineCountText(std::size_t count) {
-    const char* noun = "řádků";
-    if (count == 1)
-        noun = "řádek";
-    else if (count >= 2 && count <= 4)
-        noun = "řádky";
-    return std::to_string(count) + " " + noun;
-}
-
 void RefuseDamaged(const Lines& lines, const std::string& fileName) {
     if (IsDamagedContent(lines))
         throw DamagedFileError(fileName, lines.size());
@@ -36,14 +26,13 @@ void CheckRecord(const Lines& record) {
 } // namespace
 
 DamagedFileError::DamagedFileError(const std::string& fileName, std::size_t lineCount)
-    : Error("Soubor " + fileName + " je poškozený: má " + LineCountText(lineCount) +
-            " a to není násobek 16. Velmar do něj nezapíše, aby nepřišel o žádnou bytost."),
-      m_lineCount(lineCount) {}
+    : Error("damaged bestiary file " + fileName + ": " + std::to_string(lineCount) + " lines"),
+      m_fileName(fileName), m_lineCount(lineCount) {}
 
 LineTooLongError::LineTooLongError(std::size_t lineOfRecord, std::size_t length)
-    : Error("Řádek " + std::to_string(lineOfRecord + 1) + " této bytosti má " +
-            std::to_string(length) + " znaků, víc než " + std::to_string(MaxEditableLineLength) +
-            ". Editor ji neotevře, aby ji při uložení nepoškodil.") {}
+    : Error("record line " + std::to_string(lineOfRecord) +
+            " too long to edit: " + std::to_string(length) + " bytes"),
+      m_lineOfRecord(lineOfRecord), m_length(length) {}
 
 void CheckRecordEditable(const Lines& lines, std::size_t first) {
     for (std::size_t k = 0; k < CreatureRecordLines && first + k < lines.size(); ++k)

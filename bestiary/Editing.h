@@ -45,13 +45,16 @@
 
 namespace velmar {
 
-// Czech, for the game master: the file is damaged and will not be written.
+// The file holds a number of lines that is neither 1 nor a multiple of 16,
+// so it is not written; the window tells the game master in its own words.
 class DamagedFileError : public Error {
 public:
     DamagedFileError(const std::string& fileName, std::size_t lineCount);
+    const std::string& fileName() const { return m_fileName; }
     std::size_t lineCount() const { return m_lineCount; }
 
 private:
+    std::string m_fileName;
     std::size_t m_lineCount;
 };
 
@@ -64,10 +67,16 @@ bool IsDamagedContent(const Lines& lines);
 // back cut short). The main window's card still shows it.
 inline constexpr std::size_t MaxEditableLineLength = 65536;
 
-// Czech, for the game master: a line of the record is too long to edit.
+// A line of the record is too long to edit; lineOfRecord counts from 0.
 class LineTooLongError : public Error {
 public:
     LineTooLongError(std::size_t lineOfRecord, std::size_t length);
+    std::size_t lineOfRecord() const { return m_lineOfRecord; }
+    std::size_t length() const { return m_length; }
+
+private:
+    std::size_t m_lineOfRecord;
+    std::size_t m_length;
 };
 
 // Throws LineTooLongError when a line of the record that starts at first is

@@ -33,6 +33,10 @@ std::int64_t RollOnce(std::int32_t diceCount, std::int32_t diceBonus, RandomSour
 
 } // namespace
 
+NeverLivingVitalityError::NeverLivingVitalityError(const Bytes& vitalityLine)
+    : Error("vitality " + Cp1250ToUtf8(vitalityLine) + " never gives a life"),
+      m_vitality(vitalityLine) {}
+
 void ArmSlot(CombatSlot& slot, const Bytes& vitalityLine, const Bytes& resilienceLine,
              RandomSource& random) {
     slot.enabled = true;
@@ -40,8 +44,7 @@ void ArmSlot(CombatSlot& slot, const Bytes& vitalityLine, const Bytes& resilienc
     const Vitality dice = ParseVitality(vitalityLine);
     // Such a line would repeat the roll forever.
     if (!VitalityCanGiveLife(dice.dice, dice.bonus))
-        throw Error("Vitality '" + Cp1250ToUtf8(vitalityLine) +
-                    "' can never give a creature at least 1 life");
+        throw NeverLivingVitalityError(vitalityLine);
 
     std::int64_t lives;
     do {

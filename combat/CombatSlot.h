@@ -26,6 +26,7 @@
 // texts always read back as numbers; MagicUp stops at 2147483647.
 
 #include "core/Bytes.h"
+#include "core/Errors.h"
 #include "core/RandomSource.h"
 
 #include <cstdint>
@@ -47,9 +48,21 @@ struct CombatSlot {
     bool enabled = false; // the slot's ten controls
 };
 
-// Throws ConvertError for a bad vitality or resilience line, and Error for a
-// vitality whose best roll 8 * DiceCount + DiceBonus is below 1 (before any
-// draw, leaving the slot as a bad vitality line does).
+// A vitality line whose best roll, 8 * DiceCount + DiceBonus, is below 1:
+// arming with it would roll for ever. The window tells the game master.
+class NeverLivingVitalityError : public Error {
+public:
+    explicit NeverLivingVitalityError(const Bytes& vitalityLine);
+    // As the card has it, code page 1250.
+    const Bytes& vitality() const { return m_vitality; }
+
+private:
+    Bytes m_vitality;
+};
+
+// Throws ConvertError for a bad vitality or resilience line, and
+// NeverLivingVitalityError before any draw, leaving the slot as a bad
+// vitality line does.
 void ArmSlot(CombatSlot& slot, const Bytes& vitalityLine, const Bytes& resilienceLine,
              RandomSource& random);
 
@@ -62,8 +75,7 @@ void DisarmSlot(CombatSlot& slot);
 // the mark and sets IsDead.
 void DamageSlot(CombatSlot& slot, std::int32_t amount);
 
-// Dead: nothing changes and the window shows
-// "Mrtvého už nevskřísíš, nechť je mu země lehká.".
+// Dead: nothing changes, and the window says that the dead stay dead.
 enum class HealOutcome { Healed, Dead };
 
 // Adds the amount up to MaxLives; removes the mark once lives exceed

@@ -17,12 +17,6 @@ constexpr std::array<std::int32_t, 9> DieSizes{2, 4, 6, 8, 10, 12, 20, 100, 1000
 
 } // namespace
 
-const Bytes& EmptyRangeMessage() {
-    static const Bytes text = "Doln\xED mez je v\xECt\x9A\xED ne\x9E horn\xED, nen\xED z \xE8"
-                              "eho h\xE1zet.";
-    return text;
-}
-
 DiceRoller::DiceRoller()
     : m_count("1"), m_dieLabel("k2"), m_lower(1, 2, 1), m_upper(2, MaxUpper, 2), m_result("0") {}
 

@@ -35,13 +35,9 @@ enum class RollOutcome {
     // bound is 0 or below (then nothing is drawn).
     Rolled,
     // The lower bound exceeds the upper one, so no draw could reach it.
-    // Nothing was drawn and the result is unchanged; the window shows
-    // EmptyRangeMessage().
+    // Nothing was drawn and the result is unchanged; the roll ends silently.
     EmptyRange,
 };
-
-// The message for RollOutcome::EmptyRange, in code page 1250.
-const Bytes& EmptyRangeMessage();
 
 class DiceRoller {
 public:

@@ -3,18 +3,22 @@
 
 #include "ui/CombatPanel.h"
 
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 
 #include "bestiary/CreatureRecord.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/ScopeExit.h"
 #include "ui/controls/SpinButton.h"
 #include "ui/controls/SpinEdit.h"
+
+#include <QToolButton>
 
 #include <QGroupBox>
 #include <QPainter>
@@ -68,7 +72,7 @@ QString Named(const char* stem, int index) {
 
 CombatPanel::CombatPanel(TDR& window, QGroupBox* b, RandomSource& random)
     : m_window(window), m_random(random) {
-    GB = new QGroupBox(b);
+    GB = new GroupBox(b);
     GB->setObjectName("GB");
     GB->setGeometry(8, 368, 553, 209);
     for (int i = 0; i < 4; ++i) {
@@ -89,7 +93,7 @@ CombatPanel::~CombatPanel() = default;
 void CombatPanel::buildSlot(int index) {
     SlotControls& s = m_controls[index];
 
-    s.g = new QGroupBox(GB);
+    s.g = new GroupBox(GB);
     s.g->setObjectName(Named("g", index));
     s.g->setGeometry(SlotBoxLefts[index], 48, 129, 153);
 
@@ -137,11 +141,27 @@ void CombatPanel::buildSlot(int index) {
     s.msb->setObjectName(Named("msb", index));
     s.msb->setGeometry(104, 120, 15, 20);
 
-    // The spin button takes no focus, so the chain runs from "Léčení"
-    // straight to the damage amount.
+    // Inside a slot: "Zranění", "Léčení", the magic arrows, the damage
+    // amount, the healing amount.
     QWidget::setTabOrder(s.d, s.c);
-    QWidget::setTabOrder(s.c, s.dse);
+    QWidget::setTabOrder(s.c, s.msb);
+    QWidget::setTabOrder(s.msb, s.dse);
     QWidget::setTabOrder(s.dse, s.cse);
+
+    // Names for a screen reader: which slot, and what each number is.
+    const int slotNumber = index + 1;
+    s.g->setAccessibleName(Names::Slot(slotNumber));
+    s.d->setAccessibleName(Names::InSlot(Names::Damage(), slotNumber));
+    s.c->setAccessibleName(Names::InSlot(Names::Healing(), slotNumber));
+    s.dse->setAccessibleName(Names::InSlot(Names::DamageAmount(), slotNumber));
+    s.cse->setAccessibleName(Names::InSlot(Names::HealingAmount(), slotNumber));
+    s.lives->setAccessibleWhat(Names::InSlot(Names::Lives(), slotNumber));
+    s.a->setAccessibleWhat(Names::InSlot(Names::Mark(), slotNumber));
+    s.mc->setAccessibleWhat(Names::InSlot(Names::Magic(), slotNumber));
+    s.msb->setAccessibleName(Names::InSlot(Names::Magic(), slotNumber));
+    s.msb->upButton()->setAccessibleName(Names::InSlot(Names::OneMore(Names::Magic()), slotNumber));
+    s.msb->downButton()->setAccessibleName(
+        Names::InSlot(Names::OneLess(Names::Magic()), slotNumber));
 
     // The slot box itself starts enabled; everything that takes input in it
     // starts disabled.
@@ -214,7 +234,7 @@ void CombatPanel::cClick(int index) {
         outcome = HealSlot(m_slots[index], amount);
     }
     if (outcome == HealOutcome::Dead)
-        ShowMessage(QString::fromUtf8("Mrtvého už nevskřísíš, nechť je mu země lehká."));
+        ShowMessage(Messages::DeadStayDead());
 }
 
 void CombatPanel::msbUpClick(int index) {

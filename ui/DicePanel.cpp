@@ -3,9 +3,11 @@
 
 #include "ui/DicePanel.h"
 
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
@@ -43,7 +45,7 @@ void SetIfDifferent(QLineEdit* edit, const QString& text) {
 } // namespace
 
 DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_random(random) {
-    R = new QGroupBox(QStringLiteral("Kostka"), client);
+    R = new GroupBox(QStringLiteral("Kostka"), client);
     R->setObjectName("R");
     R->setGeometry(592, 8, 265, 265);
     R->setFont(BardFont(21));
@@ -56,7 +58,7 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_ran
     druh->setFont(ExocetFont(15));
     druh->setItemIndex(m_roller.dieIndex());
 
-    kolik = new QGroupBox(QString::fromUtf8("Kolikrát"), R);
+    kolik = new GroupBox(QString::fromUtf8("Kolikrát"), R);
     kolik->setObjectName("kolik");
     kolik->setGeometry(104, 32, 153, 65);
     kolik->setFont(ExocetFont(15));
@@ -75,7 +77,7 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_ran
     k = new Label(Panel1, ToUi(m_roller.dieLabel()), 72, 8, 20, 17);
     k->setObjectName("k");
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Rozsah"), R);
+    GroupBox1 = new GroupBox(QStringLiteral("Rozsah"), R);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(104, 104, 153, 89);
     GroupBox1->setFont(ExocetFont(15));
@@ -100,13 +102,13 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_ran
     vysl->setFixedHeight(25);
     vysl->setReadOnly(true);
     vysl->setFont(ExocetFont(15));
-    // The colour of an active frame, kept when the window is inactive, with
-    // the text colour that goes with it.
+    // The light grey of an active window border on the desktop the layout
+    // was drawn for, with the normal (black) text, whatever the palette.
     QPalette pal = vysl->palette();
-    const QColor back = pal.color(QPalette::Active, QPalette::Highlight);
-    const QColor fore = pal.color(QPalette::Active, QPalette::HighlightedText);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Text, fore);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, ActiveBorderColour);
+        pal.setColor(group, QPalette::Text, Qt::black);
+    }
     vysl->setPalette(pal);
 
     Button1 = new QPushButton(QString::fromUtf8("Házej"), R);
@@ -115,11 +117,19 @@ DicePanel::DicePanel(TDR& window, QWidget* client, RandomSource& random) : m_ran
     Button1->setFont(ExocetFont(15));
     window.setDefaultButton(Button1);
 
-    // kolik holds nothing that takes the focus, so R's chain starts in
-    // GroupBox1.
+    // Inside R: kolik (its arrows), GroupBox1 (Od, po), Button1, vysl.
+    QWidget::setTabOrder(SpinButton1, Od);
     QWidget::setTabOrder(Od, po);
     QWidget::setTabOrder(po, Button1);
     QWidget::setTabOrder(Button1, vysl);
+
+    druh->setAccessibleName(Names::DieKind());
+    SpinButton1->setAccessibleNames(Names::DiceCount());
+    x->setAccessibleWhat(Names::DiceCount());
+    k->setAccessibleWhat(Names::DieKind());
+    Od->setAccessibleName(Names::RangeFrom());
+    po->setAccessibleName(Names::RangeTo());
+    vysl->setAccessibleName(Names::RollResult());
 
     connectGuarded(druh, &RadioGroup::clickEvent, this, [this] { druhClick(); });
     connectGuarded(SpinButton1, &SpinButton::upClicked, this, [this] { up(); });
@@ -184,11 +194,8 @@ void DicePanel::poChange() {
 
 void DicePanel::Button1Click() {
     takeBounds();
-    RollOutcome outcome;
-    {
-        ScopeExit show([this] { showRoller(); });
-        outcome = m_roller.roll(m_random);
-    }
-    if (outcome == RollOutcome::EmptyRange)
-        ShowMessage(ToUi(EmptyRangeMessage()));
+    ScopeExit show([this] { showRoller(); });
+    // A lower bound above the upper one ends the roll at once and silently:
+    // the roller shows no message of its own.
+    m_roller.roll(m_random);
 }

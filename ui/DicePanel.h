@@ -26,6 +26,7 @@
 
 #include "dice/DiceRoller.h"
 
+#include <QColor>
 #include <QObject>
 
 class QFrame;
@@ -46,6 +47,9 @@ class DicePanel : public QObject {
     Q_OBJECT
 
 public:
+    // The background of vysl: the colour of an active window border.
+    static inline const QColor ActiveBorderColour{0xD4, 0xD0, 0xC8};
+
     DicePanel(TDR& window, QWidget* client, velmar::RandomSource& random);
     ~DicePanel() override;
 

@@ -4,6 +4,7 @@
 #include "ui/TAboutBox.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Image.h"
@@ -18,9 +19,7 @@ TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     setObjectName("AboutBox");
     setWindowTitle(QStringLiteral("O programu \"Velmar\""));
     setFont(WindowFont(11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    setPalette(LightPalette());
     setClientSize(298, 187);
 
     Panel1 = new QFrame(this);
@@ -32,12 +31,13 @@ TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     PI = new Image(Panel1, Image::Mode::Stretch);
     PI->setObjectName("PI");
     PI->setGeometry(8, 8, 65, 73);
+    PI->setAccessibleName(Names::Emblem());
 
     ProductName = new Label(Panel1, "Product Name: Velmar", 88, 16, 0, 13);
     ProductName->setObjectName("ProductName");
     Version = new Label(Panel1, "Version: 1.1", 88, 40, 0, 13);
     Version->setObjectName("Version");
-    Copyright = new Label(Panel1, QString::fromUtf8("© 2026 vývojáři Velmaru"), 8, 96, 0, 13);
+    Copyright = new Label(Panel1, Messages::AboutCredit(), 8, 96, 0, 13);
     Copyright->setObjectName("Copyright");
 
     OKButton = new QPushButton("OK", this);
@@ -53,12 +53,13 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::Open() {
-    const bool wasHidden = isHidden();
+    // Shown already: nothing is raised and no window becomes active.
+    if (isVisible())
+        return;
     show();
     raise();
     activateWindow();
-    if (wasHidden)
-        OKButton->setFocus(Qt::ActiveWindowFocusReason);
+    OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TAboutBox::OKButtonClick() {

@@ -10,6 +10,7 @@
 #include "ui/CombatPanel.h"
 #include "ui/DicePanel.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TFilenam.h"
 #include "ui/TSmaz.h"
@@ -20,16 +21,24 @@
 #include "ui/controls/DefaultButton.h"
 #include "ui/controls/FileList.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/Form.h"
+#include "ui/controls/GroupBox.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
+#include "ui/controls/SpinButton.h"
+#include "ui/controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -80,7 +89,9 @@ TDR::TDR(RandomSource& random) : m_random(random) {
 
     DR = new QWidget(this);
     DR->setObjectName("client");
-    DR->setFixedSize(ClientWidth, ClientHeight);
+    // The controls keep their places when the window is made smaller or
+    // larger; what does not fit is cut off.
+    DR->setMinimumSize(0, 0);
     setCentralWidget(DR);
     m_defaultButton = new DefaultButton(this);
 
@@ -96,6 +107,8 @@ TDR::TDR(RandomSource& random) : m_random(random) {
     connectGuarded(CB, &ComboBox::changed, this, [this] { CBChange(); });
 
     setTabOrders();
+    nameControls();
+    qApp->installEventFilter(this);
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -126,7 +139,7 @@ void TDR::buildMenu() {
 }
 
 void TDR::buildPicture() {
-    GroupBox2 = new QGroupBox(DR);
+    GroupBox2 = new GroupBox(DR);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(592, 272, 265, 321);
     p = new Image(GroupBox2, Image::Mode::Center);
@@ -140,7 +153,7 @@ void TDR::buildPicture() {
 }
 
 void TDR::buildBestiary() {
-    b = new QGroupBox(QString::fromUtf8("Bestiář"), DR);
+    b = new GroupBox(QString::fromUtf8("Bestiář"), DR);
     b->setObjectName("b");
     b->setGeometry(16, 8, 569, 585);
     b->setFont(BardFont(21));
@@ -171,15 +184,38 @@ void TDR::buildBestiary() {
 }
 
 void TDR::setTabOrders() {
-    // The window's direct children, then the order inside the bestiary group.
-    QWidget::setTabOrder(m_dice->druh, m_dice->R);
-    QWidget::setTabOrder(m_dice->R, b);
-    QWidget::setTabOrder(b, CB);
-    QWidget::setTabOrder(CB, GroupBox2);
-    QWidget* inside[] = {
-        list, m_combat->N[0], m_combat->N[1], m_combat->N[2], m_combat->N[3], m_combat->GB, CBS};
-    for (std::size_t i = 1; i < std::size(inside); ++i)
-        QWidget::setTabOrder(inside[i - 1], inside[i]);
+    // The window's direct children come in the order druh, R, b, CB,
+    // GroupBox2, and inside b the order is list, N1..N4, GB, CBS; inside R
+    // it is kolik, GroupBox1, Button1, vysl, and inside each slot box "Zranění",
+    // "Léčení", the magic arrows and the two amounts. Qt keeps one chain of
+    // the controls that take the focus, so the chain is given control by
+    // control; the group boxes take no focus themselves.
+    std::vector<QWidget*> chain;
+    for (int i = 0; i < m_dice->druh->count(); ++i)
+        chain.push_back(m_dice->druh->button(i));
+    chain.insert(chain.end(),
+                 std::initializer_list<QWidget*>{m_dice->SpinButton1, m_dice->Od, m_dice->po,
+                                                 m_dice->Button1, m_dice->vysl, list});
+    for (int i = 0; i < 4; ++i)
+        chain.push_back(m_combat->N[i]);
+    for (int i = 0; i < 4; ++i) {
+        const CombatPanel::SlotControls& slot = m_combat->controls(i);
+        chain.insert(chain.end(),
+                     std::initializer_list<QWidget*>{slot.d, slot.c, slot.msb, slot.dse, slot.cse});
+    }
+    chain.insert(chain.end(), std::initializer_list<QWidget*>{CBS, CB});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TDR::nameControls() {
+    // The combo boxes take the names of the labels beside them.
+    Soubor->setBuddy(CBS);
+    CBS->setAccessibleName(Names::FieldName(Soubor->text()));
+    Label18->setBuddy(CB);
+    CB->setAccessibleName(Names::FieldName(Label18->text()));
+    list->setAccessibleName(Names::CardMemo());
+    p->setAccessibleName(Names::Emblem());
 }
 
 void TDR::setDefaultButton(QPushButton* button) {
@@ -190,11 +226,56 @@ void TDR::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        if (QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        PlaceCentred(this);
     }
+}
+
+bool TDR::eventFilter(QObject* watched, QEvent* event) {
+    // F10, or Alt pressed and released with nothing in between, opens the
+    // menu bar from the keyboard, whichever control of this window has the
+    // focus; the items themselves have no shortcuts.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return false;
+        // Platforms differ in whether the Alt press itself carries AltModifier.
+        m_loneAlt =
+            key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            openMenuBar();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !m_loneAlt)
+            return false;
+        m_loneAlt = false;
+        openMenuBar();
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        // A key that may be a shortcut comes here first, and may never
+        // arrive as a key press.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            m_loneAlt = false;
+        return false;
+    case QEvent::MouseButtonPress:
+        m_loneAlt = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TDR::openMenuBar() {
+    menuBar()->setFocus(Qt::MenuBarFocusReason);
+    menuBar()->setActiveAction(Soubor1->menuAction());
 }
 
 void TDR::FormCreate() {
@@ -270,7 +351,7 @@ void TDR::novyClick() {
 
 void TDR::UpravitClick() {
     if (F->isEmpty()) {
-        ShowMessage(QString::fromUtf8("Není uložen žádný soubor."));
+        ShowMessage(Messages::NoFileSaved());
         return;
     }
     Forms().nova->Open();
@@ -278,7 +359,7 @@ void TDR::UpravitClick() {
 
 void TDR::SmazatClick() {
     if (F->isEmpty()) {
-        ShowMessage(QString::fromUtf8("Není uložen žádný soubor."));
+        ShowMessage(Messages::NoFileSaved());
         return;
     }
     Forms().Smaz->Open();

@@ -115,12 +115,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
     void buildPicture();
     void buildBestiary();
     void setTabOrders();
+    void openMenuBar();
+    void nameControls();
 
     velmar::RandomSource& m_random;
     velmar::Lines m_browserLines;
@@ -131,4 +134,5 @@ private:
     std::unique_ptr<CombatPanel> m_combat;
     std::unique_ptr<DicePanel> m_dice;
     bool m_placed = false;
+    bool m_loneAlt = false;
 };

@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/Fonts.h"
@@ -87,17 +88,31 @@ CreateResult CreateExclusive(const std::string& name, std::string_view bytes) {
 // or an empty text when it can. The name is checked as typed, before ".bst"
 // is added.
 QString RefusalOf(const QString& typed, const std::string& nativeName) {
-    for (QChar ch : typed)
-        if (ch == QLatin1Char('/') || ch.category() == QChar::Other_Control)
-            return QString::fromUtf8("Jméno souboru nesmí obsahovat lomítko ani řídicí znaky.");
+    for (const char32_t code : typed.toUcs4()) {
+        if (code == U'/')
+            return Messages::FileNameHasSlash();
+        if (QChar::category(code) == QChar::Other_Control)
+            return Messages::FileNameHasControl(code);
+    }
     // A name beginning with a dot ("." and ".." among them) would make a
     // hidden file, which the main window never lists.
     if (typed.startsWith(QLatin1Char('.')))
-        return QString::fromUtf8("Jméno souboru nesmí začínat tečkou.");
-    if (FileNameToUi(nativeName) != typed + QStringLiteral(".bst"))
-        return QString::fromUtf8("Jméno souboru obsahuje znak, který nelze použít.");
+        return Messages::FileNameStartsWithDot();
+    if (FileNameToUi(nativeName) != typed + QStringLiteral(".bst")) {
+        // The first character that does not come back as itself is named; a
+        // lone surrogate by its code unit.
+        for (QChar ch : typed)
+            if (ch.isSurrogate() && !FileNameToUi(FileNameFromUi(QString(ch))).contains(ch))
+                return Messages::FileNameHasUnusable(ch.unicode());
+        for (const char32_t code : typed.toUcs4()) {
+            const QString one = QString::fromUcs4(&code, 1);
+            if (FileNameToUi(FileNameFromUi(one)) != one)
+                return Messages::FileNameHasUnusable(code);
+        }
+        return Messages::FileNameHasUnusable(U'\uFFFD');
+    }
     if (nativeName.size() > MaxFileNameBytes)
-        return QString::fromUtf8("Jméno souboru je příliš dlouhé.");
+        return Messages::FileNameTooLong();
     return {};
 }
 
@@ -130,6 +145,8 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Storno->setFont(WindowFont(11));
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
+    Label1->setBuddy(Fn);
+    Fn->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(Fn, OK);
     setTabOrder(OK, Storno);
     setDefaultButton(OK);
@@ -146,7 +163,7 @@ void TFilenam::Open() {
 void TFilenam::OKClick() {
     const QString typed = Fn->text();
     if (typed.isEmpty()) {
-        ShowMessage(QString::fromUtf8("Soubor musí mít jméno."));
+        ShowMessage(Messages::FileNeedsName());
         return;
     }
     const std::string name = FileNameFromUi(typed + QStringLiteral(".bst"));
@@ -158,10 +175,10 @@ void TFilenam::OKClick() {
     case CreateResult::Created:
         break;
     case CreateResult::Exists:
-        ShowMessage(QString::fromUtf8("Soubor s tímto jménem už existuje."));
+        ShowMessage(Messages::FileExists());
         return;
     case CreateResult::TooLong:
-        ShowMessage(QString::fromUtf8("Jméno souboru je příliš dlouhé."));
+        ShowMessage(Messages::FileNameTooLong());
         return;
     }
     Fn->clear();

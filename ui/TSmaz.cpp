@@ -4,6 +4,7 @@
 #include "ui/TSmaz.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
@@ -68,6 +69,8 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     s->setGeometry(16, 40, 129, 21);
     s->setFont(WindowFont(11));
 
+    Label1->setBuddy(s);
+    s->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(OK, Storno);
     setTabOrder(Storno, s);
     setDefaultButton(OK);
@@ -90,7 +93,7 @@ void TSmaz::Open() {
 void TSmaz::OKClick() {
     const std::string name = FileNameFromUi(s->text());
     if (!IsDeletableBestiary(name) || ::unlink(name.c_str()) != 0) {
-        ShowMessage(QString::fromUtf8("Soubor nelze smazat."));
+        ShowMessage(Messages::CannotDeleteFile());
         return;
     }
     hide();

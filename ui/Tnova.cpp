@@ -12,6 +12,7 @@
 #include "core/IntText.h"
 #include "core/SpinValue.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <stdexcept>
 
 using namespace velmar;
 
@@ -98,6 +100,7 @@ Tnova::Tnova() {
     Storno = addButton("Storno", "Storno", 368, 448);
 
     setTabOrders();
+    nameControls();
     setDefaultButton(OK);
     // The field of the lowest tab position has the focus when the window
     // first becomes active.
@@ -107,7 +110,11 @@ Tnova::Tnova() {
     connectGuarded(bytost, &ComboBox::changed, this, [this] { bytostChange(); });
     connectGuarded(Smazat, &QPushButton::clicked, this, [this] { SmazatClick(); });
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connectGuarded(pouz, &QPushButton::clicked, this, [this] { pouzClick(); });
+    connectGuarded(pouz, &QPushButton::clicked, this, [this] {
+        pouzClick();
+        // The next creature can be typed at once.
+        nazev->setFocus(Qt::OtherFocusReason);
+    });
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 }
 
@@ -143,6 +150,25 @@ QPushButton* Tnova::addButton(const char* name, const char* caption, int left, i
     button->setGeometry(left, top, ButtonWidth, ButtonHeight);
     button->setAutoDefault(false);
     return button;
+}
+
+void Tnova::nameControls() {
+    // Each field takes the caption of the label beside it.
+    const std::pair<Label*, QWidget*> fields[] = {
+        {Label15, CBS},   {Label16, bytost}, {Label1, nazev}, {Label3, uc},   {Label4, oc},
+        {Label6, v},      {Label7, zran},    {Label8, poh},   {Label9, int_}, {Label10, sm},
+        {Label11, presv}, {Label12, pokl},   {Label13, zkus}, {Label14, zvl},
+    };
+    for (const auto& [label, field] : fields) {
+        label->setBuddy(field);
+        field->setAccessibleName(Names::FieldName(label->text()));
+    }
+    Label2->setBuddy(zvts);
+    zvts->setAccessibleName(Names::DiceOfVitality());
+    Bonus->setBuddy(bon);
+    bon->setAccessibleName(Names::FieldName(Bonus->text()));
+    Label5->setBuddy(od);
+    od->setAccessibleName(Names::FieldName(Label5->text()));
 }
 
 void Tnova::setTabOrders() {
@@ -206,44 +232,54 @@ void Tnova::clampSpinEdits() {
     }
 }
 
+namespace {
+
+// The free-text lines of a record, each with its field and the label beside it.
+struct TextField {
+    CreatureLine line;
+    QLineEdit* Tnova::*edit;
+    Label* Tnova::*label;
+};
+constexpr TextField TextFields[] = {
+    {CreatureLine::Attack, &Tnova::uc, &Tnova::Label3},
+    {CreatureLine::Defence, &Tnova::oc, &Tnova::Label4},
+    {CreatureLine::Size, &Tnova::v, &Tnova::Label6},
+    {CreatureLine::Vulnerability, &Tnova::zran, &Tnova::Label7},
+    {CreatureLine::Mobility, &Tnova::poh, &Tnova::Label8},
+    {CreatureLine::Intelligence, &Tnova::int_, &Tnova::Label9},
+    {CreatureLine::StrengthOfMind, &Tnova::sm, &Tnova::Label10},
+    {CreatureLine::Conviction, &Tnova::presv, &Tnova::Label11},
+    {CreatureLine::Treasures, &Tnova::pokl, &Tnova::Label12},
+    {CreatureLine::Experience, &Tnova::zkus, &Tnova::Label13},
+    {CreatureLine::Special, &Tnova::zvl, &Tnova::Label14},
+};
+
+const TextField& TextFieldOf(CreatureLine line) {
+    for (const TextField& field : TextFields)
+        if (field.line == line)
+            return field;
+    throw std::logic_error("not a free-text line");
+}
+
+} // namespace
+
 QLineEdit* Tnova::textEdit(CreatureLine line) const {
-    switch (line) {
-    case CreatureLine::Attack:
-        return uc;
-    case CreatureLine::Defence:
-        return oc;
-    case CreatureLine::Size:
-        return v;
-    case CreatureLine::Vulnerability:
-        return zran;
-    case CreatureLine::Mobility:
-        return poh;
-    case CreatureLine::Intelligence:
-        return int_;
-    case CreatureLine::StrengthOfMind:
-        return sm;
-    case CreatureLine::Conviction:
-        return presv;
-    case CreatureLine::Treasures:
-        return pokl;
-    case CreatureLine::Experience:
-        return zkus;
-    case CreatureLine::Special:
-        return zvl;
-    default:
-        return nullptr;
-    }
+    return this->*TextFieldOf(line).edit;
+}
+
+Label* Tnova::textLabel(CreatureLine line) const {
+    return this->*TextFieldOf(line).label;
 }
 
 Lines Tnova::recordFromFields() const {
     // Converted in line order, so the first field the code page cannot hold
     // is the one reported.
     CreatureFields fields;
-    fields.name = FromUiOrThrow(nazev->text());
+    fields.name = FromUiOrThrow(nazev->text(), Label1->text());
     fields.dice = zvts->value();
     fields.bonus = bon->value();
     for (CreatureLine line : FreeTextLines)
-        fields.text(line) = FromUiOrThrow(textEdit(line)->text());
+        fields.text(line) = FromUiOrThrow(textEdit(line)->text(), textLabel(line)->text());
     fields.resilience = od->value();
     return RecordFromFields(fields);
 }
@@ -318,11 +354,11 @@ void Tnova::pouzClick() {
     // a vitality or resilience outside the ranges.
     clampSpinEdits();
     if (matchFileChoice() < 0) {
-        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        ShowMessage(Messages::FileNotFound());
         return;
     }
     if (nazev->text().isEmpty()) {
-        ShowMessage(QString::fromUtf8("Bytost musí mít nějaké jméno."));
+        ShowMessage(Messages::CreatureNeedsName());
         CloseAfterSave = false;
         return;
     }
@@ -350,12 +386,11 @@ void Tnova::StornoClick() {
 
 void Tnova::SmazatClick() {
     if (matchFileChoice() < 0) {
-        ShowMessage(QString::fromUtf8("Požadovaný soubor nebyl nalezen."));
+        ShowMessage(Messages::FileNotFound());
         return;
     }
     if (bytost->text() == NewCreatureText()) {
-        ShowMessage(
-            QString::fromUtf8("Jestli chceš smazat nějakou bytost, musíš ji nejdříve vybrat."));
+        ShowMessage(Messages::ChooseCreatureFirst());
         return;
     }
     // A text the code page cannot hold names no creature.

@@ -114,6 +114,7 @@ private:
                       int value);
     QPushButton* addButton(const char* name, const char* caption, int left, int top);
     void setTabOrders();
+    void nameControls();
 
     static FileList* BestiaryFileList();
     // The index of the CBS item naming its text, selected; -1 when none.
@@ -127,6 +128,7 @@ private:
     velmar::Lines recordFromFields() const;
     // The edit that holds a free-text line of the record.
     QLineEdit* textEdit(velmar::CreatureLine line) const;
+    Label* textLabel(velmar::CreatureLine line) const;
 
     std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
     std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first

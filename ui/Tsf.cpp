@@ -4,6 +4,7 @@
 #include "ui/Tsf.h"
 
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Image.h"
@@ -30,7 +31,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     setFont(WindowFont(11));
     setClientSize(443, 312);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
+    QPalette pal = LightPalette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
@@ -38,6 +39,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     fp = new Image(this, Image::Mode::TopLeft);
     fp->setObjectName("fp");
     fp->setGeometry(56, -32, 297, 337);
+    fp->setAccessibleName(Names::Emblem());
 
     Label1 = new Label(this, "Velmar", 184, 16, 80, 41);
     Label1->setObjectName("Label1");
@@ -47,8 +49,7 @@ Tsf::Tsf() : Form(nullptr, Frame::Borderless) {
     Label1->setPalette(black);
     Label1->setBackgroundColor(Qt::white);
 
-    Label2 = new Label(this, QString::fromUtf8("Velmar 1.1 — napsali vývojáři Velmaru"), 16, 272,
-                       394, 17);
+    Label2 = new Label(this, Messages::SplashCredit(), 16, 272, 394, 17);
     Label2->setObjectName("Label2");
     Label2->setFont(BardFont(13));
     Label2->setBackgroundColor(Qt::white);

@@ -178,18 +178,11 @@ TEST(Editing, PlaceRefusesWhatItCannotSaveAndChangesNothing) {
 TEST(Editing, DamagedFilesAreNeitherSavedIntoNorDeletedFrom) {
     struct Case {
         std::size_t lineCount;
-        const char* count; // as the message says it
     };
-    const Case cases[] = {
-        {1, "1 řádek"},   {2, "2 řádky"},   {4, "4 řádky"},   {5, "5 řádků"},
-        {15, "15 řádků"}, {17, "17 řádků"}, {33, "33 řádků"}, {47, "47 řádků"},
-    };
+    const Case cases[] = {{1}, {2}, {4}, {5}, {15}, {17}, {33}, {47}};
     for (const Case& c : cases) {
         Lines lines = FileOf({"Goblin", "Orc"});
         lines.resize(c.lineCount, "rest");
-        const std::string message = std::string("Soubor orki.bst je poškozený: má ") + c.count +
-                                    " a to není násobek 16. Velmar do něj nezapíše, aby nepřišel "
-                                    "o žádnou bytost.";
         SCOPED_TRACE(std::to_string(c.lineCount) + " lines");
         EXPECT_TRUE(IsDamagedContent(lines));
         for (const Bytes& name : {Bytes("Goblin"), Bytes("Zombie"), Bytes("A")}) {
@@ -202,7 +195,7 @@ TEST(Editing, DamagedFilesAreNeitherSavedIntoNorDeletedFrom) {
         try {
             RemoveRecord(lines, "Goblin", "orki.bst");
         } catch (const DamagedFileError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
+            EXPECT_EQ(e.fileName(), "orki.bst");
             EXPECT_EQ(e.lineCount(), c.lineCount);
         }
     }
@@ -331,7 +324,8 @@ TEST(Editing, RecordsWithOverlongLinesAreNotOpenedForEditing) {
         CheckRecordEditable(lines, RecordStart(1));
         FAIL() << "an overlong line was accepted";
     } catch (const LineTooLongError& e) {
-        EXPECT_NE(std::string(e.what()).find("Řádek 8 "), std::string::npos) << e.what();
+        EXPECT_EQ(e.lineOfRecord(), 7u);
+        EXPECT_EQ(e.length(), MaxEditableLineLength + 1);
     }
     // A record cut short by the end of the list is checked as far as it goes.
     EXPECT_NO_THROW(CheckRecordEditable(lines, 30));

@@ -154,10 +154,11 @@ TEST(CombatSlot, BadVitalityLeavesTheSlotAsItWas) {
         {"3x1", "'x' is not a valid integer value", true},
         {"", "'' is not a valid integer value", true},
         {"3+", "'3+' is not a valid integer value", true},
-        {"0+0", "Vitality '0+0' can never give a creature at least 1 life", false},
-        {"1-9", "Vitality '1-9' can never give a creature at least 1 life", false},
-        {"+0", "Vitality '+0' can never give a creature at least 1 life", false},
-        {"-3", "Vitality '-3' can never give a creature at least 1 life", false},
+        // Never a life: a typed error that names the line.
+        {"0+0", nullptr, false},
+        {"1-9", nullptr, false},
+        {"+0", nullptr, false},
+        {"-3", nullptr, false},
     };
     FixedClock clock;
     for (const auto& c : cases) {
@@ -173,8 +174,15 @@ TEST(CombatSlot, BadVitalityLeavesTheSlotAsItWas) {
             ArmSlot(slot, c.vitality, "8", random);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            if (c.message) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
             EXPECT_EQ(IsConvertError(e), c.convertError);
+            const auto* never = dynamic_cast<const NeverLivingVitalityError*>(&e);
+            EXPECT_EQ(never != nullptr, c.message == nullptr);
+            if (never) {
+                EXPECT_EQ(never->vitality(), c.vitality);
+            }
         }
         EXPECT_TRUE(slot.enabled);
         EXPECT_EQ(slot.lives, "0");

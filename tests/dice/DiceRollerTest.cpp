@@ -296,11 +296,6 @@ TEST_F(DiceRollerTest, LowerAboveUpperEndsAtOnceAndKeepsTheResult) {
     }
 }
 
-TEST_F(DiceRollerTest, EmptyRangeMessageIsCzech) {
-    EXPECT_EQ(Cp1250ToUtf8(EmptyRangeMessage()),
-              "Dolní mez je větší než horní, není z čeho házet.");
-}
-
 TEST_F(DiceRollerTest, ThreeSixSidedDiceGiveEveryTotalEquallyOften) {
     raiseCount(2);
     roller.selectDie(2);

@@ -13,6 +13,7 @@
 #include "ui/TDR.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/Fonts.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/SpinButton.h"
@@ -151,6 +152,9 @@ class TestCombat : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's fonts, so that fonts installed on the machine cannot
+    // move a layout.
+    void initTestCase() { InstallFontSubstitutes(); }
     void controlsStartInPlace_data();
     void controlsStartInPlace();
     void panelStartsIdle();
@@ -298,7 +302,9 @@ void TestCombat::tabOrderInsideSlot() {
     auto* d = arena.control<QPushButton>("d", 0);
     d->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), d);
-    const QWidget* expected[] = {arena.control("c", 0), arena.control<SpinEdit>("dse", 0)->edit(),
+    // "Zranění", "Léčení", the magic arrows, the damage and healing amounts.
+    const QWidget* expected[] = {arena.control("c", 0), arena.control("msb", 0),
+                                 arena.control<SpinEdit>("dse", 0)->edit(),
                                  arena.control<SpinEdit>("cse", 0)->edit()};
     for (const QWidget* next : expected) {
         PressKey(Qt::Key_Tab);
@@ -597,9 +603,11 @@ void TestCombat::failedArmingStaysArmed_data() {
                                                   << "3 "
                                                   << "'3 ' is not a valid integer value."
                                                   << "9";
+    // Ours, in the message dialog rather than the error box.
     QTest::newRow("never one life") << "0+0"
                                     << "3"
-                                    << "Vitality '0+0' can never give a creature at least 1 life."
+                                    << QString::fromUtf8("Životaschopnost „0+0“ nikdy nedá bytosti "
+                                                         "ani jeden život.")
                                     << "0";
 }
 
@@ -612,7 +620,10 @@ void TestCombat::failedArmingStaysArmed() {
     Arena arena(Creature("Orc", vitality.toStdString(), resilience.toStdString()));
     arena.pick(0);
     arena.clickBox(0);
-    QCOMPARE(arena.sink.errors, QStringList{error});
+    if (error.endsWith("value."))
+        QCOMPARE(arena.sink.errors, QStringList{error});
+    else
+        QCOMPARE(arena.sink.messages, QStringList{error});
     QVERIFY(arena.box(0)->isChecked());
     QVERIFY(AllTogether(arena, 0, true));
     QCOMPARE(arena.lives(0), lives);

@@ -8,10 +8,12 @@
 #include "GuiTestSupport.h"
 
 #include "core/Errors.h"
+#include "ui/Messages.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/DefaultButton.h"
+#include "ui/controls/Fonts.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
@@ -48,6 +50,9 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every control gets the program's fonts, so that fonts installed on the
+    // machine cannot move a layout.
+    void initTestCase() { InstallFontSubstitutes(); }
     void codecRoundTripsEveryByte();
     void codecRefusesWhatTheCodePageCannotHold();
     void fileNamesKeepTheirNativeBytes();
@@ -111,7 +116,33 @@ void TestControls::codecRoundTripsEveryByte() {
 void TestControls::codecRefusesWhatTheCodePageCannotHold() {
     QVERIFY(!FromUi(QStringLiteral("Orc ✓")).has_value());
     QVERIFY(!FromUi(QString::fromUtf8("\xF0\x9F\x90\x89")).has_value()); // outside the BMP
-    QVERIFY_THROWS_EXCEPTION(velmar::Error, FromUiOrThrow(QStringLiteral("✓")));
+    // The refusal is the program's own message and names the character, and
+    // the field when one is given.
+    QVERIFY_THROWS_EXCEPTION(OwnMessage, FromUiOrThrow(QStringLiteral("✓")));
+    const struct {
+        QString text;
+        QString field;
+        QString said;
+    } refusals[] = {
+        {QStringLiteral("Orc ✓"), QString(),
+         QStringLiteral(
+             "Text obsahuje znak „✓“ (U+2713), který kódování Windows-1250 neumí uložit.")},
+        {QStringLiteral("a✓b€"), QStringLiteral("Název:"),
+         QStringLiteral("Pole „Název“ obsahuje znak „✓“ (U+2713), který kódování Windows-1250 "
+                        "neumí uložit.")},
+        {QString::fromUtf8("x\xF0\x9F\x90\x89"), QStringLiteral("Poklady:"),
+         QStringLiteral("Pole „Poklady“ obsahuje znak „🐉“ (U+1F409), který kódování "
+                        "Windows-1250 neumí uložit.")},
+    };
+    for (const auto& r : refusals) {
+        try {
+            FromUiOrThrow(r.text, r.field);
+            QFAIL("no refusal");
+        } catch (const OwnMessage& e) {
+            QCOMPARE(e.text(), r.said);
+            QCOMPARE(e.box(), Box::Message);
+        }
+    }
     QVERIFY(FromUiOrThrow(QStringLiteral("Žár")) == "\x8E\xE1r");
     QVERIFY(FromUiLossy(QStringLiteral("1✓2")) == "1?2");
 }

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include "core/Errors.h"
+#include "ui/Messages.h"
 #include "ui/controls/FileList.h"
 #include "ui/controls/Fonts.h"
 
@@ -159,8 +160,11 @@ void TestControlFiles::vanishedDirectoryLeavesTheListAlone() {
     try {
         list.Update();
         QFAIL("no error for a vanished directory");
-    } catch (const velmar::Error& e) {
-        QVERIFY(QString::fromUtf8(e.what()).contains("pracovni"));
+    } catch (const OwnMessage& e) {
+        // The lost working folder is told in the error box.
+        QVERIFY(e.text().startsWith(QString::fromUtf8("Pracovní složku ")));
+        QVERIFY(e.text().contains("pracovni"));
+        QCOMPARE(e.box(), Box::Error);
     }
     QCOMPARE(list.names(), std::vector<std::string>{"orci.bst"});
 }
@@ -208,8 +212,8 @@ void TestControlFiles::substitutesCoverCzech_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Bard") << BardFont(13) << "Klaudia" << 13 << true;
-    QTest::newRow("Exocet") << ExocetFont(15) << "Berenika" << 15 << true;
+    QTest::newRow("Bard") << BardFont(13) << "Nimbus Sans Narrow" << 13 << true;
+    QTest::newRow("Exocet") << ExocetFont(15) << "P052" << 15 << true;
     QTest::newRow("MS Sans Serif") << WindowFont() << "Liberation Sans" << 11 << false;
 }
 
@@ -221,7 +225,8 @@ void TestControlFiles::substitutesCoverCzech() {
     InstallFontSubstitutes();
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
-    QCOMPARE(QFontInfo(font).family(), family);
+    // Qt names a family that two foundries provide "Family [foundry]".
+    QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0), family);
     // The raw font is the substitute itself, so a fallback cannot hide a gap.
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());

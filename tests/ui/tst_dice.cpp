@@ -252,8 +252,12 @@ void DiceTest::startStateAndFirstRoll() {
     QLineEdit* vysl = w.panel().vysl;
     QVERIFY(vysl->isReadOnly());
     QCOMPARE(vysl->minimumHeight(), vysl->maximumHeight());
-    QCOMPARE(vysl->palette().color(QPalette::Inactive, QPalette::Base),
-             QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    // The light grey of an active window border with the normal text, not
+    // the selection's colours, in an active and an inactive window alike.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        QCOMPARE(vysl->palette().color(group, QPalette::Base), QColor(0xD4, 0xD0, 0xC8));
+        QCOMPARE(vysl->palette().color(group, QPalette::Text), QColor(Qt::black));
+    }
 
     // No bestiary file, so the generator is still at 0 until the roll reseeds.
     QCOMPARE(w.window->random().seed(), 0u);
@@ -499,9 +503,9 @@ void DiceTest::lowerAboveUpper() {
         w.clickRoll();
         QVERIFY(w.bounds("10", "5"));
     }
-    // The roll ends at once, keeps the result and says why.
+    // The roll ends at once and silently, and keeps the result.
     QCOMPARE(w.result(), before);
-    QCOMPARE(w.sink.messages, QStringList{ToUi(velmar::EmptyRangeMessage())});
+    QVERIFY(w.sink.messages.isEmpty());
     QVERIFY(w.sink.errors.isEmpty());
 
     // The window goes on: a die choice sets a sound range and rolls again.
@@ -510,7 +514,7 @@ void DiceTest::lowerAboveUpper() {
     QVERIFY(w.bounds("3", "36"));
     w.clickRoll();
     QCOMPARE(w.result(), QString::number(ExpectedRoll(RollSeed + 7, 3, 36).result));
-    QCOMPARE(w.sink.messages.size(), 1);
+    QVERIFY(w.sink.messages.isEmpty());
 }
 
 void DiceTest::singleValueAtTheTopRolls() {

@@ -123,10 +123,6 @@ QStringList shownTexts(const Strings& r, const QString& dice, const QString& bon
     return out;
 }
 
-QString errorText(const std::exception& e) {
-    return QString::fromUtf8(velmar::ErrorBoxText(e.what()).c_str());
-}
-
 // Opens the editor as the main window's "Upravit" does and makes it active.
 Tnova* openEditor() {
     Forms().DR->Upravit->trigger();
@@ -1034,16 +1030,19 @@ void EditorTest::damagedFileIsNotWritten() {
     Tnova* ed = openEditor();
     QVERIFY(ed);
     const QByteArray before = ReadBytes("a.bst");
-    const QString damaged = errorText(velmar::DamagedFileError("a.bst", 33));
-    QVERIFY(damaged.contains("a.bst"));
+    const QString damaged = QString::fromUtf8(
+        "Soubor a.bst je poškozený: má 33 řádků, a to není násobek 16. Velmar do něj nic "
+        "nezapíše, aby nepřišel o žádnou bytost. Opravte ho v textovém editoru.");
 
     retype(ed->nazev, "Zombie");
     click(ed->OK);
-    QCOMPARE(sink.errors, QStringList({damaged}));
+    // Ours, so in the message dialog.
+    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(sink.messages, QStringList({damaged}));
     QVERIFY(ed->isVisible());
     PickItem(ed->bytost, 1);
     click(ed->Smazat);
-    QCOMPARE(sink.errors, QStringList({damaged, damaged}));
+    QCOMPARE(sink.messages, QStringList({damaged, damaged}));
     QCOMPARE(ReadBytes("a.bst"), before);
     QCOMPARE(ed->EditorLines, lines);
 }

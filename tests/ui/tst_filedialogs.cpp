@@ -339,25 +339,28 @@ void FileDialogsTest::newNameRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
-    const QString chars =
-        QString::fromUtf8("Jméno souboru nesmí obsahovat lomítko ani řídicí znaky.");
+    const QString slash = QString::fromUtf8("Jméno souboru nesmí obsahovat lomítko „/“.");
+    auto control = [](const char* code) {
+        return QString::fromUtf8("Jméno souboru nesmí obsahovat řídicí znak %1.").arg(code);
+    };
     const QString dot = QString::fromUtf8("Jméno souboru nesmí začínat tečkou.");
     const QString tooLong = QString::fromUtf8("Jméno souboru je příliš dlouhé.");
-    QTest::newRow("into a subdirectory") << "sub/x" << chars;
-    QTest::newRow("out of the directory") << "../venku" << chars;
+    QTest::newRow("into a subdirectory") << "sub/x" << slash;
+    QTest::newRow("out of the directory") << "../venku" << slash;
     // "@" stands for the absolute path of the directory around the working one.
-    QTest::newRow("absolute") << "@venku" << chars;
+    QTest::newRow("absolute") << "@venku" << slash;
     QTest::newRow("dot") << "." << dot;
     QTest::newRow("dot dot") << ".." << dot;
     QTest::newRow("hidden") << ".skryty" << dot;
-    QTest::newRow("tab") << "a\tb" << chars;
-    QTest::newRow("control A") << QString("a") + QChar(1) << chars;
-    QTest::newRow("NUL") << QString("orki") + QChar(0) + "x" << chars;
-    QTest::newRow("newline") << "a\nb" << chars;
-    QTest::newRow("DEL") << QString("a") + QChar(0x7F) << chars;
+    QTest::newRow("tab") << "a\tb" << control("U+0009");
+    QTest::newRow("control A") << QString("a") + QChar(1) << control("U+0001");
+    QTest::newRow("NUL") << QString("orki") + QChar(0) + "x" << control("U+0000");
+    QTest::newRow("newline") << "a\nb" << control("U+000A");
+    QTest::newRow("DEL") << QString("a") + QChar(0x7F) << control("U+007F");
     QTest::newRow("lone surrogate")
         << QString("a") + QChar(0xD800)
-        << QString::fromUtf8("Jméno souboru obsahuje znak, který nelze použít.");
+        << QString::fromUtf8(
+               "Jméno souboru obsahuje znak U+D800, který v názvu souboru nelze použít.");
     QTest::newRow("300 characters") << QString(300, 'a') << tooLong;
     QTest::newRow("one byte too long") << QString(252, 'a') << tooLong;
     QTest::newRow("two-byte letters too long") << QString(126, QChar(0x10D)) << tooLong;

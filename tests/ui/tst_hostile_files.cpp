@@ -692,13 +692,15 @@ void HostileFilesTest::browse(const QString& name, const Reference& ref, Expect 
                  qPrintable(QStringLiteral("creature %1 is not shown").arg(i)));
         QVERIFY2(sink.errors.isEmpty(), qPrintable(Recorded(sink)));
 
-        // Arming either rolls lives or shows one error and leaves the box
-        // checked; unchecking always returns the slot to idle.
+        // Arming either rolls lives or shows one error or message (a line
+        // that never gives a life) and leaves the box checked; unchecking
+        // always returns the slot to idle.
         ClickBox(n1);
         QVERIFY(n1->isChecked());
-        QVERIFY2(sink.errors.size() <= 1, qPrintable(Recorded(sink)));
+        const qsizetype said = sink.errors.size() + sink.messages.size();
+        QVERIFY2(said <= 1, qPrintable(Recorded(sink)));
         const bool rolled = IsNumberInRange(lives->text(), 1, 80 * 1000 * 1000);
-        QVERIFY2(sink.errors.isEmpty() ? rolled : rolled || lives->text() == "0",
+        QVERIFY2(said == 0 ? rolled : rolled || lives->text() == "0",
                  qPrintable(lives->text() + " " + Recorded(sink)));
         ClickBox(n1);
         QVERIFY(!n1->isChecked());
@@ -749,9 +751,11 @@ void HostileFilesTest::edit(const QString& name, const Reference& ref, bool refu
             });
             if (tooLong) {
                 // Not opened for editing, so it can never be saved back cut short.
+                // The program's own message, in the message dialog.
                 QCOMPARE(ed->nazev->text(), nameBefore);
-                QCOMPARE(sink.errors.size(), 1);
-                QVERIFY(sink.errors.front().contains(QString::fromUtf8("Editor ji neotevře")));
+                QVERIFY(sink.errors.isEmpty());
+                QCOMPARE(sink.messages.size(), 1);
+                QVERIFY(sink.messages.front().contains(QString::fromUtf8("Editor ji neotevře")));
                 continue;
             }
             QCOMPARE(ed->nazev->text(), ToUi(shown[0]));
@@ -812,11 +816,11 @@ void HostileFilesTest::unreadableCardLines_data() {
                                           << notInt("$") << QStringList{"1", "1", "1"};
     // Lines whose best roll is below 1: the arming refuses them instead of
     // rolling forever; the editor shows them clamped.
-    QTest::newRow("vitality -5") << 2 << QByteArray("-5") << QString("'-5'") << 0 << 0 << QString()
+    QTest::newRow("vitality -5") << 2 << QByteArray("-5") << QString("„-5“") << 0 << 0 << QString()
                                  << QStringList{"1", "-5", "8"};
-    QTest::newRow("vitality 0+0") << 2 << QByteArray("0+0") << QString("'0+0'") << 0 << 0
+    QTest::newRow("vitality 0+0") << 2 << QByteArray("0+0") << QString("„0+0“") << 0 << 0
                                   << QString() << QStringList{"1", "0", "8"};
-    QTest::newRow("vitality 1-9") << 2 << QByteArray("1-9") << QString("'1-9'") << 0 << 0
+    QTest::newRow("vitality 1-9") << 2 << QByteArray("1-9") << QString("„1-9“") << 0 << 0
                                   << QString() << QStringList{"1", "-7", "8"};
     QTest::newRow("vitality seven digits")
         << 2 << QByteArray("9999999+9") << QString() << 9999999 + 9 << 79999992 + 9 << QString()
@@ -862,13 +866,17 @@ void HostileFilesTest::unreadableCardLines() {
     ClickBox(n1);
     QVERIFY(n1->isChecked());
     const QString lives = dr->combat().controls(0).lives->text();
-    QVERIFY(sink.messages.isEmpty());
+    // The program's own refusal goes to the message dialog, a number error to
+    // the error box.
+    const bool own = armError.contains(QString::fromUtf8("„"));
+    QVERIFY2((own ? sink.errors : sink.messages).isEmpty(), qPrintable(Recorded(sink)));
     if (armError.isEmpty()) {
         QVERIFY2(sink.errors.isEmpty(), qPrintable(Recorded(sink)));
         QVERIFY2(IsNumberInRange(lives, lowest, highest), qPrintable(lives));
     } else {
-        QCOMPARE(sink.errors.size(), 1);
-        QVERIFY2(sink.errors.front().contains(armError), qPrintable(sink.errors.front()));
+        const QStringList& shown = own ? sink.messages : sink.errors;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(armError), qPrintable(shown.front()));
         // A failed vitality leaves the lives at 0, a failed resilience keeps the roll.
         QVERIFY2(line == 2 ? lives == "0" : IsNumberInRange(lives, lowest, highest),
                  qPrintable(lives));
@@ -939,9 +947,11 @@ void HostileFilesTest::damagedFileIsNeverWritten() {
         else
             PressKey(Qt::Key_Return);
     }
-    QVERIFY2(sink.messages.isEmpty(), qPrintable(Recorded(sink)));
-    QCOMPARE(sink.errors.size(), 1);
-    QVERIFY2(sink.errors.front().contains("poskozeny.bst"), qPrintable(sink.errors.front()));
+    // The program's own message, in the message dialog.
+    QVERIFY2(sink.errors.isEmpty(), qPrintable(Recorded(sink)));
+    QCOMPARE(sink.messages.size(), 1);
+    QVERIFY2(sink.messages.front().startsWith("Soubor poskozeny.bst je poškozený: má "),
+             qPrintable(sink.messages.front()));
     // The editor stays open after a failed "OK" too.
     QVERIFY(ed->isVisible());
     QCOMPARE(Snapshot(dir.path()), before);

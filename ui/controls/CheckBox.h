@@ -6,6 +6,13 @@
 // by the user or by code, and never when it is set to the state it has:
 //   box.setChecked(true);   // clickEvent()
 //   box.setChecked(true);   // nothing
+//
+// Its caption is plain text: an "&" shows as itself and makes no
+// accelerator. A caption "NAME  N" (a name, two spaces, a digit) too wide
+// for the box shows the name shortened with "…" and always the two spaces
+// and the digit; text(), the tooltip and the accessible name keep the whole
+// caption:
+//   box.setText("Převelice dlouhé jméno  3");   // shows "Převelice dl…  3"
 
 #include <QCheckBox>
 
@@ -14,6 +21,15 @@ class CheckBox : public QCheckBox {
 public:
     explicit CheckBox(QWidget* parent, const QString& text = QString());
 
+    void setText(const QString& text);
+    // The caption as it is drawn.
+    QString shownText() const;
+    // The width the caption may take.
+    int captionRoom() const;
+
 signals:
     void clickEvent();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

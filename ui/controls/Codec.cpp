@@ -5,6 +5,7 @@
 
 #include "core/Cp1250.h"
 #include "core/Errors.h"
+#include "ui/Messages.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -26,10 +27,21 @@ std::optional<velmar::Bytes> FromUi(const QString& text) {
     return velmar::Cp1250Encode(View(text));
 }
 
-velmar::Bytes FromUiOrThrow(const QString& text) {
+std::optional<char32_t> FirstNotInCodePage(const QString& text) {
+    for (const char32_t code : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&code, 1);
+        if (!FromUi(one))
+            return code;
+    }
+    return std::nullopt;
+}
+
+velmar::Bytes FromUiOrThrow(const QString& text, const QString& field) {
     if (auto bytes = FromUi(text))
         return *bytes;
-    throw velmar::Error("Text obsahuje znak, který nelze uložit v kódové stránce 1250.");
+    // A lone surrogate has no code point of its own; it is named by its unit.
+    const char32_t code = FirstNotInCodePage(text).value_or(U'\uFFFD');
+    throw OwnMessage(Messages::NotInCodePage(code, field));
 }
 
 velmar::Bytes FromUiLossy(const QString& text) {

@@ -28,8 +28,11 @@ class QLineEdit;
 
 QString ToUi(std::string_view cp1250);
 std::optional<velmar::Bytes> FromUi(const QString& text);
-// Throws velmar::Error when a character cannot be held.
-velmar::Bytes FromUiOrThrow(const QString& text);
+// Throws OwnMessage naming the first character that cannot be held, and the
+// field (its caption) when one is given.
+velmar::Bytes FromUiOrThrow(const QString& text, const QString& field = QString());
+// The first character the code page cannot hold, if any.
+std::optional<char32_t> FirstNotInCodePage(const QString& text);
 // Every character the code page cannot hold becomes "?"; for texts that are
 // only read as numbers.
 velmar::Bytes FromUiLossy(const QString& text);

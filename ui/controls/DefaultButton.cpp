@@ -17,7 +17,15 @@ QPushButton* DefaultButton::button() const {
 }
 
 void DefaultButton::setButton(QPushButton* button) {
+    // Drawn as the default one; outside a QDialog that changes the look only,
+    // and the key handling below stays this object's.
+    if (m_button && m_button != button)
+        m_button->setDefault(false);
     m_button = button;
+    if (button) {
+        button->setAutoDefault(false);
+        button->setDefault(true);
+    }
 }
 
 bool DefaultButton::eventFilter(QObject* watched, QEvent* event) {

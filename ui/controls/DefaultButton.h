@@ -5,6 +5,8 @@
 // A window's default button: Enter clicks it unless the focused control
 // takes Enter itself, and the focus stays where it is.
 //
+// The default button is drawn as one (QPushButton::isDefault()).
+//
 // The object filters the key presses that reach its top-level window, that
 // is, those the focused control and its parents did not accept. A line edit,
 // a spin edit, an editable combo box, a check box, a radio button and a

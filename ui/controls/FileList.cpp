@@ -4,6 +4,7 @@
 #include "ui/controls/FileList.h"
 
 #include "core/Errors.h"
+#include "ui/Messages.h"
 #include "ui/controls/Codec.h"
 
 #include <QCollator>
@@ -21,7 +22,8 @@
 namespace {
 
 [[noreturn]] void ThrowCannotEnter(const std::string& directory) {
-    throw velmar::Error("Pracovní adresář " + directory + " už nelze otevřít.");
+    // Shown in the error box, as the file errors are.
+    throw OwnMessage(Messages::WorkingFolderLost(FileNameToUi(directory)), Box::Error);
 }
 
 char AsciiLower(char c) {

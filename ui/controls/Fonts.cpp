@@ -3,6 +3,9 @@
 
 #include "ui/controls/Fonts.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+
 namespace {
 
 QFont Make(const char* family, int pixelSize, bool bold) {
@@ -19,7 +22,12 @@ QFont BardFont(int pixelSize) {
 }
 
 QFont ExocetFont(int pixelSize) {
-    return Make("Exocet", pixelSize, true);
+    QFont font = Make("Exocet", pixelSize, true);
+    // The stand-in is a book face; narrowed, it keeps the numbers of the
+    // layout inside their fields. The real face is drawn as it is.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Exocet")))
+        font.setStretch(ExocetStandInStretch);
+    return font;
 }
 
 QFont WindowFont(int pixelSize) {
@@ -28,9 +36,9 @@ QFont WindowFont(int pixelSize) {
 
 QStringList FontSubstitutes(const QString& family) {
     if (family == QLatin1String("Bard"))
-        return {QStringLiteral("Klaudia"), QStringLiteral("DejaVu Sans")};
+        return {QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans")};
     if (family == QLatin1String("Exocet"))
-        return {QStringLiteral("Berenika"), QStringLiteral("DejaVu Serif")};
+        return {QStringLiteral("P052"), QStringLiteral("DejaVu Serif")};
     if (family == QLatin1String("MS Sans Serif"))
         return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     return {};
@@ -42,4 +50,5 @@ void InstallFontSubstitutes() {
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, FontSubstitutes(name));
     }
+    QApplication::setFont(WindowFont(11));
 }

@@ -7,7 +7,10 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,16 +42,33 @@ void Form::setClientSize(int width, int height) {
         setFixedSize(width, height);
 }
 
-void Form::centerOnScreen() {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+void PlaceCentred(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is not known before the first showing; its size is taken
-    // from the client size then, which is off by the border only.
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    // Before the first showing the frame is not known; the client size
+    // stands in for it then, which is off by the border only.
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    const int x = area.x() + std::max(0, (area.width() - outer.width()) / 2);
+    const int y = area.y() + std::max(0, (area.height() - outer.height()) / 2);
+    window->move(x, y);
+}
+
+QPalette LightPalette() {
+    const QColor face(0xD4, 0xD0, 0xC8);
+    QPalette pal(Qt::black, face, Qt::white, QColor(0x80, 0x80, 0x80), QColor(0xA0, 0xA0, 0xA0),
+                 Qt::black, Qt::white, Qt::white, face);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    return pal;
+}
+
+void Form::centerOnScreen() {
+    PlaceCentred(this);
 }
 
 QPushButton* Form::defaultButton() const {

@@ -17,6 +17,16 @@
 class DefaultButton;
 class QPushButton;
 
+// Moves the window to the centre of its screen's available area, its frame
+// included, and never past the area's top left corner, so that a title or
+// menu bar stays on a small or scaled screen.
+void PlaceCentred(QWidget* window);
+
+// Black on light grey, whatever the desktop's palette: for the windows whose
+// look is fixed (the splash on white and the about box), so that a dark
+// desktop theme cannot leave black text on near-black.
+QPalette LightPalette();
+
 class Form : public QWidget {
     Q_OBJECT
 public:

@@ -36,6 +36,17 @@ Label::Label(QWidget* parent, const QString& text, int left, int top, int width,
 void Label::setText(const QString& text) {
     QLabel::setText(text);
     fitToText();
+    nameForScreenReader();
+}
+
+void Label::setAccessibleWhat(const QString& what) {
+    m_what = what;
+    nameForScreenReader();
+}
+
+void Label::nameForScreenReader() {
+    if (!m_what.isEmpty())
+        setAccessibleName(text().isEmpty() ? m_what : m_what + QStringLiteral(": ") + text());
 }
 
 void Label::setBackgroundColor(const QColor& color) {

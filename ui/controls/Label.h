@@ -26,6 +26,10 @@ public:
     Anchor anchor() const { return m_anchor; }
     void setText(const QString& text);
 
+    // What the number or text of the label is, for a screen reader: the
+    // accessible name becomes "what: text" and follows every setText.
+    void setAccessibleWhat(const QString& what);
+
     // An opaque background of this colour; an invalid colour makes it
     // transparent again.
     void setBackgroundColor(const QColor& color);
@@ -36,7 +40,10 @@ protected:
 private:
     void fitToText();
 
+    void nameForScreenReader();
+
     Anchor m_anchor;
+    QString m_what;
     int m_left;
     int m_right;
     int m_top;

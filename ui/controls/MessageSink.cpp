@@ -4,30 +4,45 @@
 #include "ui/controls/MessageSink.h"
 
 #include "core/Errors.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
 constexpr auto Caption = "Velmar";
 
+// Centred on the screen rather than over whichever window is active, once
+// the box has its final size, which it takes only as it is shown.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
 void Run(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QString::fromUtf8(Caption), text, QMessageBox::Ok);
+    CentredBox box(icon, QString::fromUtf8(Caption), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
-    // Centred on the screen rather than over whichever window is active.
-    box.adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
+    // Some desktops put a tick on an "OK" button; this one carries its caption only.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setIcon(QIcon());
     box.exec();
 }
 
@@ -63,6 +78,17 @@ void ShowError(const QString& text) {
 }
 
 namespace velmar_detail {
+
+void ShowException(const std::exception& error) {
+    if (const auto said = OwnText(error)) {
+        if (said->box == Box::Error)
+            ShowError(said->text);
+        else
+            ShowMessage(said->text);
+        return;
+    }
+    ShowExceptionText(error.what());
+}
 
 void ShowExceptionText(const char* utf8What) {
     ShowError(QString::fromUtf8(velmar::ErrorBoxText(utf8What ? utf8What : "")));

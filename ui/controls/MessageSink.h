@@ -17,10 +17,13 @@
 // so every handler is connected through connectGuarded:
 //   connectGuarded(button, &QPushButton::clicked, this, [this] { Button1Click(); });
 //   // a ConvertError("3x") inside shows "'3x' is not a valid integer value."
+//   // in the error box; a DamagedFileError shows its Czech message in the
+//   // message dialog
 
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -40,6 +43,9 @@ void ShowMessage(const QString& text);
 void ShowError(const QString& text);
 
 namespace velmar_detail {
+// The program's own wording of the error (see ui/Messages.h) when it has one,
+// otherwise the error's English text in the error box.
+void ShowException(const std::exception& error);
 void ShowExceptionText(const char* utf8What);
 void ShowUnknownException();
 } // namespace velmar_detail
@@ -48,7 +54,7 @@ template <class F> void Guard(F&& handler) {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {
-        velmar_detail::ShowExceptionText(e.what());
+        velmar_detail::ShowException(e);
     } catch (...) {
         velmar_detail::ShowUnknownException();
     }

@@ -10,11 +10,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// An item takes a click anywhere in its row, not only on its circle and
+// caption, so that a narrow caption does not leave dead space.
+class RadioItem : public QRadioButton {
+public:
+    RadioItem(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
+    : GroupBox(caption, parent), m_group(new QButtonGroup(this)) {
     m_group->setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
+        auto* b = new RadioItem(items[i], this);
         m_group->addButton(b, i);
         m_buttons.append(b);
     }
@@ -67,12 +81,12 @@ void RadioGroup::arrange() {
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
+    GroupBox::resizeEvent(event);
     arrange();
 }
 
 void RadioGroup::changeEvent(QEvent* event) {
-    QGroupBox::changeEvent(event);
+    GroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         arrange();
 }

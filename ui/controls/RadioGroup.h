@@ -11,14 +11,14 @@
 //   RadioGroup g(parent, "Druh", {"2", "4", "6"});  g.setItemIndex(0);
 //   // the user clicks "6": itemIndex() == 2, one clickEvent()
 
-#include <QGroupBox>
+#include "ui/controls/GroupBox.h"
 #include <QList>
 #include <QStringList>
 
 class QButtonGroup;
 class QRadioButton;
 
-class RadioGroup : public QGroupBox {
+class RadioGroup : public GroupBox {
     Q_OBJECT
 public:
     RadioGroup(QWidget* parent, const QString& caption, const QStringList& items);

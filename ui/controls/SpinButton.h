@@ -3,13 +3,18 @@
 
 #pragma once
 // An up/down arrow pair without text: the upper half over the lower half,
-// each a small black triangle on a transparent background.
+// each a small black triangle on a transparent background, greyed while the
+// pair is disabled.
 //
 // Each half reports one event per click; held down, it repeats after 400 ms
-// and then every 100 ms (and once more on release, as a click does). Neither
-// half ever takes the keyboard focus, so clicking leaves it where it was:
+// and then every 100 ms (and once more on release, as a click does). A click
+// never moves the keyboard focus. The pair takes the focus by Tab, and while
+// it has it, Up and Down click the upper and the lower half:
 //   auto* s = new SpinButton(panel);  s->setGeometry(0, 0, 15, 33);
 //   connect(s, &SpinButton::upClicked, ...);
+//   // Tab onto it, then Up: one upClicked()
+// A pair that serves inside another control takes no focus at all:
+//   s->setFocusPolicy(Qt::NoFocus);
 
 #include <QWidget>
 
@@ -23,6 +28,10 @@ public:
 
     explicit SpinButton(QWidget* parent);
 
+    // Names the pair "what" and its halves "what o jednu více" and "what o
+    // jednu méně" for a screen reader.
+    void setAccessibleNames(const QString& what);
+
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 
@@ -34,8 +43,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeHalves();
+
     QToolButton* m_up;
     QToolButton* m_down;
 };

@@ -24,6 +24,7 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value)
     m_edit->installEventFilter(this);
     setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
+    m_arrows->setFocusPolicy(Qt::NoFocus);
     m_arrows->raise();
 
     connect(m_edit, &QLineEdit::textChanged, this, &SpinEdit::onTextChanged);
@@ -35,6 +36,12 @@ SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value)
         if (!m_edit->hasFocus())
             m_edit->setFocus(Qt::MouseFocusReason);
     });
+}
+
+void SpinEdit::setAccessibleName(const QString& name) {
+    QWidget::setAccessibleName(name);
+    m_edit->setAccessibleName(name);
+    m_arrows->setAccessibleNames(name);
 }
 
 void SpinEdit::setValue(int value) {

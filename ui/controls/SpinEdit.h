@@ -46,6 +46,10 @@ public:
     QString text() const;
     void setText(const QString& text);
 
+    // Names the field (its line edit, which takes the focus) and its arrows
+    // ("… o jednu více", "… o jednu méně") for a screen reader.
+    void setAccessibleName(const QString& name);
+
     QLineEdit* edit() const { return m_edit; }
     SpinButton* arrows() const { return m_arrows; }
 
