@@ -116,7 +116,7 @@ void LinesOnly(benchmark::State& state) {
         lines.reserve(spans.size(), source.byteCount());
         for (const auto& [offset, length] : spans)
             lines.push_back(std::string_view(text.data() + offset, length));
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.size());
     }
 }
 
