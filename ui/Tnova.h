@@ -128,6 +128,6 @@ private:
     // Line index of EditorLines, or ListIndexError(index).
     std::string_view editorLine(std::size_t index) const;
 
-    std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
-    std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first
+    std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
+    velmar::Bytes m_newCreatureItem;      // the first item of bytost, "Nová bytost", as bytes
 };

@@ -3,20 +3,21 @@
 
 #include "ui/controls/ComboBox.h"
 
+#include "core/Lines.h"
 #include "ui/controls/Codec.h"
+#include "ui/controls/NameListModel.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStringListModel(this)) {
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new NameListModel(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -49,6 +50,14 @@ void ComboBox::setText(const QString& text) {
 }
 
 void ComboBox::setItems(const QStringList& items) {
+    replaceItems(items, velmar::Lines());
+}
+
+void ComboBox::setNames(const velmar::Lines& lines, const QStringList& leading) {
+    replaceItems(leading, lines);
+}
+
+void ComboBox::replaceItems(const QStringList& leading, const velmar::Lines& lines) {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
     const int cursor = edit->cursorPosition();
@@ -56,7 +65,7 @@ void ComboBox::setItems(const QStringList& items) {
         // A model reset makes QComboBox select the first item and copy it
         // into the edit; its own index signals are of no use to anybody.
         const QSignalBlocker blocker(this);
-        m_model->setStringList(items);
+        m_model->setItems(leading, lines);
         QComboBox::setCurrentIndex(-1);
     }
     if (edit->text() != text) {
@@ -67,7 +76,11 @@ void ComboBox::setItems(const QStringList& items) {
 }
 
 QStringList ComboBox::items() const {
-    return m_model->stringList();
+    QStringList items;
+    items.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        items.append(m_model->fullText(i));
+    return items;
 }
 
 void ComboBox::clearAll() {
@@ -78,7 +91,7 @@ void ComboBox::clearAll() {
 QString ComboBox::item(int index) const {
     if (index < 0 || index >= count())
         return QString();
-    return m_model->index(index).data(Qt::DisplayRole).toString();
+    return m_model->fullText(index);
 }
 
 int ComboBox::count() const {

@@ -16,14 +16,18 @@
 //   box.setItems({"Orc", "Elf"});  box.setText("elf");
 //   box.setSelectedIndex(1);       // text() is still "elf"
 //   box.item(2) == ""              // no error past the last item
-// Items are held in one list model, so setItems is fast for 100,000 names.
+// Items are held in one list model, so setItems is fast for 100,000 names;
+// setNames shows the name lines of a list's records without a string each.
 // Use the box through this class: QComboBox's own setCurrentIndex, addItem
 // and the like bypass these rules.
 
 #include <QComboBox>
 #include <QStringList>
 
-class QStringListModel;
+class NameListModel;
+namespace velmar {
+class Lines;
+}
 
 class ComboBox : public QComboBox {
     Q_OBJECT
@@ -35,12 +39,18 @@ public:
 
     // Replaces the items and deselects; keeps the text.
     void setItems(const QStringList& items);
+    // The same with the leading items followed by the name line of every
+    // whole record of lines, read from a copy that shares their bytes.
+    void setNames(const velmar::Lines& lines, const QStringList& leading = {});
     QStringList items() const;
     // Empties the items and the text.
     void clearAll();
 
-    // The empty text for an index outside the items.
+    // The whole text of an item, however long, or the empty text for an
+    // index outside the items.
     QString item(int index) const;
+    // The items as the model holds them, for matching on bytes.
+    const NameListModel& itemModel() const { return *m_model; }
     int count() const;
 
     // -1 when none; an index outside the items deselects.
@@ -60,6 +70,8 @@ private:
     void onActivated(int index);
     void pick(int index);
 
-    QStringListModel* m_model;
+    void replaceItems(const QStringList& leading, const velmar::Lines& lines);
+
+    NameListModel* m_model;
     int m_selected = -1;
 };
