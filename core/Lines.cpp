@@ -4,6 +4,7 @@
 #include "core/Lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,14 @@ namespace detail {
 
 LineChunk::~LineChunk() {
     std::free(bytes);
+}
+
+void Offsets::reallocate(std::size_t capacity) {
+    void* data = std::realloc(m_data, std::max<std::size_t>(capacity, 1) * sizeof(std::uint32_t));
+    if (data == nullptr)
+        throw std::bad_alloc();
+    m_data = static_cast<std::uint32_t*>(data);
+    m_capacity = std::max<std::size_t>(capacity, 1);
 }
 
 } // namespace detail
@@ -138,79 +147,138 @@ struct Splitter {
         }
     }
 
-    // Records a line start after each LF of a block of width bytes at base
-    // whose CR and LF all pair up as CR LF; returns false, recording
-    // nothing, for a block with another line end or a NUL. carry tells
-    // whether the byte before the block was a CR and is updated.
-    template <int Width>
-    bool block(std::size_t base, std::uint32_t cr, std::uint32_t lf, std::uint32_t nul,
-               std::uint32_t& carry) {
-        std::uint32_t all = 0xFFFFFFFFu;
-        if constexpr (Width < 32)
-            all = (1u << Width) - 1;
-        if (nul != 0 || (((cr << 1) | carry) & all) != lf)
+    // Whether the CR and LF of a 64-byte block all pair up as CR LF and it
+    // holds no NUL; if so, counts its line ends. carry tells whether the
+    // byte before the block was a CR and is updated.
+    bool regular(std::uint64_t cr, std::uint64_t lf, std::uint64_t nul, std::uint64_t& carry) {
+        if ((nul | (((cr << 1) | carry) ^ lf)) != 0)
             return false;
-        carry = cr >> (Width - 1);
+        carry = cr >> 63;
         lineEndBytes += 2 * static_cast<std::size_t>(std::popcount(lf));
-        while (lf != 0) {
-            addStart(base + static_cast<std::size_t>(std::countr_zero(lf)) + 1);
-            lf &= lf - 1;
-        }
         return true;
     }
 
-    // Runs the fast pass from the current line start; returns where it
-    // stopped and whether the byte before that is a CR still to be paired.
-    std::size_t fast(std::uint32_t& carry);
+    // Records a line start after each LF of a regular block at base.
+    void record(std::size_t base, std::uint64_t lf) {
+        const auto count = static_cast<std::size_t>(std::popcount(lf));
+        // Sixteen starts are written whether there are that many or not, so
+        // that the loop does not branch on the count; the room past the end
+        // takes the surplus.
+        std::uint32_t* out = chunk.starts.room(64);
+        const auto at = static_cast<std::uint32_t>(base + 1);
+        for (std::size_t i = 0; i < 16; ++i) {
+            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
+            lf &= lf - 1;
+        }
+        for (std::size_t i = 16; i < count; ++i) {
+            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
+            lf &= lf - 1;
+        }
+        chunk.starts.commit(count);
+    }
 
-    void run() {
+    // Runs the fast pass from a block start, from, to the end; returns where
+    // it stopped, carry telling whether the byte before that is a CR still to
+    // be paired. At the end of the text the general path finishes.
+    std::size_t fast(std::size_t from, std::uint64_t& carry);
+
+    // Indexes the text from from on, where the fast pass left off with carry.
+    void run(std::size_t from, std::uint64_t carry) {
         for (;;) {
-            std::uint32_t carry = 0;
-            const std::size_t stop = fast(carry);
+            const std::size_t stop = fast(from, carry);
             if (ended)
                 return;
             // The general path takes over at the block the fast pass could
             // not take, from the current line start, and gives back once it
             // is past that block.
-            general(carry != 0 ? stop - 1 : stop, stop + 32);
+            general(carry != 0 ? stop - 1 : stop, stop + 64);
             if (ended)
                 return;
+            from = chunk.starts.back();
+            carry = 0;
         }
     }
 };
 
 #ifdef VELMAR_LINES_X86
-__attribute__((target("avx2"))) std::size_t FastAvx2(Splitter& s, std::uint32_t& carry) {
-    std::size_t p = s.chunk.starts.back();
+// For each byte value, the positions of its set bits, then zeros.
+struct alignas(32) BitRow {
+    std::uint32_t at[8];
+    const std::uint32_t* data() const { return at; }
+};
+
+constexpr std::array<BitRow, 256> MakeBitPositions() {
+    std::array<BitRow, 256> rows{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (byte & (1u << bit))
+                rows[byte].at[n++] = bit;
+    }
+    return rows;
+}
+
+constexpr std::array<BitRow, 256> BitPositions = MakeBitPositions();
+
+// The bytes of 64 equal to c, one bit each.
+__attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, __m256i c) {
+    const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, c)));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, c)));
+    return std::uint64_t{low} | std::uint64_t{high} << 32;
+}
+
+__attribute__((target("avx2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
+                                                     std::uint64_t& carry) {
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
     const __m256i zero = _mm256_setzero_si256();
-    while (p + 32 <= s.size) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
-        const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
-        const auto lfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
-        const auto nuls =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)));
-        if (!s.block<32>(p, crs, lfs, nuls, carry))
+    while (p + 64 <= s.size) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
+        std::uint64_t lfs = Mask64(a, b, lf);
+        if (!s.regular(Mask64(a, b, cr), lfs, Mask64(a, b, zero), carry))
             return p;
-        p += 32;
+        // Eight starts at a time from a table of the set bits of each byte.
+        std::uint32_t* out = s.chunk.starts.room(64 + 8);
+        std::uint32_t* const first = out;
+        for (int k = 0; k < 8; ++k) {
+            const auto byte = static_cast<unsigned>(lfs & 0xFF);
+            lfs >>= 8;
+            const __m256i at =
+                _mm256_set1_epi32(static_cast<int>(p + 1 + 8 * static_cast<std::size_t>(k)));
+            const __m256i bits =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(BitPositions[byte].data()));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(bits, at));
+            out += std::popcount(byte);
+        }
+        s.chunk.starts.commit(static_cast<std::size_t>(out - first));
+        p += 64;
     }
     return p;
 }
 
-std::size_t FastSse2(Splitter& s, std::uint32_t& carry) {
-    std::size_t p = s.chunk.starts.back();
+std::size_t FastSse2(Splitter& s, std::size_t p, std::uint64_t& carry) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    while (p + 16 <= s.size) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.text + p));
-        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        if (!s.block<16>(p, crs, lfs, nuls, carry))
+    while (p + 64 <= s.size) {
+        std::uint64_t crs = 0, lfs = 0, nuls = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.text + p + 16 * k));
+            const auto bits = [&](__m128i c) {
+                return std::uint64_t{
+                           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
+                       << (16 * k);
+            };
+            crs |= bits(cr);
+            lfs |= bits(lf);
+            nuls |= bits(zero);
+        }
+        if (!s.regular(crs, lfs, nuls, carry))
             return p;
-        p += 16;
+        s.record(p, lfs);
+        p += 64;
     }
     return p;
 }
@@ -221,31 +289,39 @@ bool HasAvx2() {
 }
 #endif
 
-std::size_t Splitter::fast(std::uint32_t& carry) {
+// The fast pass alone, from the block at from to the last whole block; it
+// stops at a block it cannot take.
+std::size_t FastPass(Splitter& s, std::size_t from, std::uint64_t& carry) {
 #ifdef VELMAR_LINES_X86
-    const std::size_t stop = HasAvx2() ? FastAvx2(*this, carry) : FastSse2(*this, carry);
-    if (stop + 32 > size) {
+    return HasAvx2() ? FastAvx2(s, from, carry) : FastSse2(s, from, carry);
+#else
+    (void)s;
+    (void)carry;
+    return from;
+#endif
+}
+
+std::size_t Splitter::fast(std::size_t from, std::uint64_t& carry) {
+    const std::size_t stop = FastPass(*this, from, carry);
+    if (stop + 64 > size) {
         // The rest is shorter than a block: the general path ends the text.
         general(carry != 0 ? stop - 1 : stop, size + 1);
     }
     return stop;
-#else
-    (void)carry;
-    general(chunk.starts.back(), size + 1);
-    return size;
-#endif
 }
 
 // An estimate of the number of lines from the first part of the text, so
 // that the index is rarely moved while it fills.
-std::size_t EstimateLines(const char* text, std::size_t size) {
+std::size_t EstimateLines(const char* text, std::size_t available, std::size_t size) {
     constexpr std::size_t Sample = 1 << 16;
-    const std::size_t n = std::min(size, Sample);
+    const std::size_t n = std::min(available, Sample);
     std::size_t ends = 0;
     for (std::size_t i = 0; i < n; ++i)
         ends += text[i] == '\n';
     if (n == size)
         return ends + 2;
+    if (n == 0)
+        return 16;
     return static_cast<std::size_t>(static_cast<double>(ends) * static_cast<double>(size) /
                                     static_cast<double>(n) * 1.02) +
            16;
@@ -366,7 +442,10 @@ Lines::Lines(const_iterator first, const_iterator last) {
 Lines::Lines(Lines&& other) noexcept
     : m_pieces(std::move(other.m_pieces)), m_pieceStarts(std::move(other.m_pieceStarts)),
       m_size(std::exchange(other.m_size, 0)), m_byteCount(std::exchange(other.m_byteCount, 0)),
-      m_raw(std::move(other.m_raw)) {
+      m_raw(std::move(other.m_raw)), m_rawScanned(std::exchange(other.m_rawScanned, 0)),
+      m_rawCarry(std::exchange(other.m_rawCarry, 0)),
+      m_rawLineEndBytes(std::exchange(other.m_rawLineEndBytes, 0)),
+      m_rawStopped(std::exchange(other.m_rawStopped, false)) {
     other.m_pieces.clear();
     other.m_pieceStarts.clear();
 }
@@ -378,6 +457,10 @@ Lines& Lines::operator=(Lines&& other) noexcept {
         m_size = std::exchange(other.m_size, 0);
         m_byteCount = std::exchange(other.m_byteCount, 0);
         m_raw = std::move(other.m_raw);
+        m_rawScanned = std::exchange(other.m_rawScanned, 0);
+        m_rawCarry = std::exchange(other.m_rawCarry, 0);
+        m_rawLineEndBytes = std::exchange(other.m_rawLineEndBytes, 0);
+        m_rawStopped = std::exchange(other.m_rawStopped, false);
         other.m_pieces.clear();
         other.m_pieceStarts.clear();
     }
@@ -516,6 +599,10 @@ void Lines::clear() noexcept {
     m_size = 0;
     m_byteCount = 0;
     m_raw.reset();
+    m_rawScanned = 0;
+    m_rawCarry = 0;
+    m_rawLineEndBytes = 0;
+    m_rawStopped = false;
 }
 
 void Lines::reserve(std::size_t lineCount, std::size_t byteCount) {
@@ -651,14 +738,41 @@ char* Lines::rawBuffer(std::size_t capacity) {
     return m_raw->bytes;
 }
 
+void Lines::indexAhead(std::size_t available) {
+    if (!m_raw || m_rawStopped || available < m_rawScanned + 64)
+        return;
+    LineChunk& chunk = *m_raw;
+    if (m_rawScanned == 0)
+        chunk.starts.reserve(EstimateLines(chunk.bytes, available, chunk.capacity));
+    Splitter splitter{chunk, chunk.bytes, available};
+    splitter.lineEndBytes = m_rawLineEndBytes;
+    const std::size_t stop = FastPass(splitter, m_rawScanned, m_rawCarry);
+    m_rawLineEndBytes = splitter.lineEndBytes;
+    m_rawStopped = stop + 64 <= available; // a block it could not take
+    m_rawScanned = stop;
+}
+
 void Lines::splitInPlace(std::size_t size) {
     std::shared_ptr<LineChunk> chunk = std::move(m_raw);
+    std::size_t scanned = m_rawScanned;
+    std::uint64_t carry = m_rawCarry;
+    std::size_t lineEndBytes = m_rawLineEndBytes;
     clear();
     if (!chunk || size == 0)
         return;
-    chunk->starts.reserve(EstimateLines(chunk->bytes, size));
+    if (size < scanned) {
+        // Fewer bytes than were indexed ahead: indexed again from the start.
+        chunk->starts.resize(1);
+        chunk->marks.clear();
+        scanned = 0;
+        carry = 0;
+        lineEndBytes = 0;
+    }
+    if (scanned == 0)
+        chunk->starts.reserve(EstimateLines(chunk->bytes, size, size));
     Splitter splitter{*chunk, chunk->bytes, size};
-    splitter.run();
+    splitter.lineEndBytes = lineEndBytes;
+    splitter.run(scanned, carry);
     if (splitter.textEnd == 0)
         return;
     if (chunk->starts.back() < splitter.textEnd) {

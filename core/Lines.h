@@ -36,6 +36,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
@@ -48,6 +49,58 @@
 namespace velmar {
 
 namespace detail {
+
+// A growable array of 32-bit offsets that can be written ahead of its size,
+// for the indexing pass; starts holding the single offset 0.
+class Offsets {
+public:
+    Offsets() { push_back(0); }
+    Offsets(const Offsets&) = delete;
+    Offsets& operator=(const Offsets&) = delete;
+    ~Offsets() { std::free(m_data); }
+
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    std::size_t capacity() const noexcept { return m_capacity; }
+    std::uint32_t operator[](std::size_t i) const noexcept { return m_data[i]; }
+    std::uint32_t back() const noexcept { return m_data[m_size - 1]; }
+
+    void push_back(std::uint32_t offset) {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = offset;
+    }
+    void pop_back() noexcept { --m_size; }
+    // Only ever shrinks.
+    void resize(std::size_t size) noexcept { m_size = size < m_size ? size : m_size; }
+    void reserve(std::size_t capacity) {
+        if (capacity > m_capacity)
+            reallocate(capacity);
+    }
+    void shrink_to_fit() {
+        if (m_size < m_capacity)
+            reallocate(m_size);
+    }
+    // Room for count more offsets past the end, written through the pointer
+    // and then taken by commit.
+    std::uint32_t* room(std::size_t count) {
+        if (m_size + count > m_capacity)
+            grow(m_size + count);
+        return m_data + m_size;
+    }
+    void commit(std::size_t count) noexcept { m_size += count; }
+
+private:
+    void grow(std::size_t needed) {
+        reallocate(needed > m_capacity + m_capacity / 2 + 16 ? needed
+                                                             : m_capacity + m_capacity / 2 + 16);
+    }
+    void reallocate(std::size_t capacity);
+
+    std::uint32_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 // Lines stored one after another, each with its line end, and where each
 // starts; starts holds one more entry, the end of the last line. A loaded
@@ -77,7 +130,7 @@ struct LineChunk {
     Kind kind = Kind::Built;
     char* bytes = nullptr;
     std::size_t capacity = 0;
-    std::vector<std::uint32_t> starts{0};
+    Offsets starts;
     std::vector<std::uint32_t> marks;
 };
 
@@ -220,6 +273,10 @@ public:
     // filled by the caller and then split by splitInPlace. The buffer is not
     // cleared first.
     char* rawBuffer(std::size_t capacity);
+    // May be called while the raw buffer fills, with the number of bytes in
+    // it so far: indexes what it can of them while they are still in the
+    // cache, so that splitInPlace has less left to do.
+    void indexAhead(std::size_t available);
     // Indexes the first size bytes (at most the capacity asked for) of the
     // raw buffer as lines, as described above. The bytes stay where they are.
     void splitInPlace(std::size_t size);
@@ -267,7 +324,13 @@ private:
     std::vector<std::size_t> m_pieceStarts; // the first line of each piece
     std::size_t m_size = 0;
     std::size_t m_byteCount = 0;
-    std::shared_ptr<detail::LineChunk> m_raw; // between rawBuffer and splitInPlace
+    // Between rawBuffer and splitInPlace: the buffer and how far indexAhead
+    // got in it.
+    std::shared_ptr<detail::LineChunk> m_raw;
+    std::size_t m_rawScanned = 0;
+    std::uint64_t m_rawCarry = 0;
+    std::size_t m_rawLineEndBytes = 0;
+    bool m_rawStopped = false;
 };
 
 // Prints the lines quoted, bytes outside printable ASCII as \xNN, so that a
