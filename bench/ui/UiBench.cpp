@@ -344,31 +344,60 @@ void BM_KeystrokeHugeLine(benchmark::State& state) {
     TypeIntoCreatureCombo(state, g_hugeLineDir);
 }
 
-BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_ChooseBigFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_Pouzij)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_OK)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_KeystrokeSmallLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_KeystrokeHugeLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Other work on the machine only ever slows a run down, so the ratios use
+// the fastest of three repetitions.
+BENCHMARK(BM_StartUpFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_ReadFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(3);
+BENCHMARK(BM_ChooseBigFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_OpenEditor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_DurableWriteFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_Pouzij)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_OK)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_KeystrokeSmallLine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_KeystrokeHugeLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        for (const auto& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const std::string name = run.run_name.function_name;
+            const auto it = m_times.find(name);
+            if (it == m_times.end() || t < it->second)
+                m_times[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    double time(const std::string& prefix) const {
-        for (const auto& [name, t] : m_times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
+    double time(const std::string& name) const {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
     }
 
 private:
@@ -447,7 +476,7 @@ int main(int argc, char** argv) {
     const double durable = reporter.time("BM_DurableWriteFloor");
     std::printf("\n");
     PrintFigure("start-up / empty QApplication",
-                reporter.time("BM_StartUp/") / reporter.time("BM_StartUpFloor"), 3.0);
+                reporter.time("BM_StartUp") / reporter.time("BM_StartUpFloor"), 3.0);
     PrintFigure("choose 100,000 creatures / read", reporter.time("BM_ChooseBigFile") / read, 3.0);
     PrintFigure("open the editor / read", reporter.time("BM_OpenEditor") / read, 4.0);
     PrintFigure("\"Použij\" / durable write", reporter.time("BM_Pouzij") / durable, 2.0);
