@@ -19,6 +19,13 @@ int Browser::matchListed(std::string_view text) const {
     return ComboTextMatch(text, listedCount(), [this](std::size_t k) { return listedName(k); });
 }
 
+bool Browser::listsNameOfSize(std::size_t size) const {
+    for (std::size_t k = 0; k < listedCount(); ++k)
+        if (listedName(k).size() == size)
+            return true;
+    return false;
+}
+
 Browser::Card Browser::card(std::size_t s) const {
     const std::size_t first = s * CreatureRecordLines;
     if (first + CreatureRecordLines > m_lines.size())

@@ -41,6 +41,9 @@ public:
     // The index of the last listed name equal to text byte for byte, or -1;
     // an empty text matches nothing.
     int matchListed(std::string_view text) const;
+    // Whether some listed name is size bytes long, which a matching text
+    // must be.
+    bool listsNameOfSize(std::size_t size) const;
 
     // The 16 lines of record s of the loaded lines, or ListIndexError naming
     // the first line index they lack.

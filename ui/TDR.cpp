@@ -240,7 +240,12 @@ void TDR::CBSChange() {
 }
 
 void TDR::CBChange() {
-    const auto text = FromUi(CB->text());
+    const QString shown = CB->text();
+    // A text of megabytes is matched only when some name is that long, so
+    // that typing into it does not convert it all at every keystroke.
+    if (shown.size() > 4096 && !m_browser.listsNameOfSize(static_cast<std::size_t>(shown.size())))
+        return;
+    const auto text = FromUi(shown);
     const int match = text ? m_browser.matchListed(*text) : -1;
     if (match < 0)
         return;

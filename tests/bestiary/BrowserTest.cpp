@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -65,11 +66,24 @@ TEST(Browser, ListsTheNamesOfWholeRecordsAndMatchesTheLastEqualOne) {
         for (std::size_t k = 0; k < c.names.size(); ++k)
             EXPECT_EQ(browser.listedName(k), c.names[k]);
         EXPECT_EQ(browser.matchListed(c.text), c.match);
+        for (const Bytes& name : c.names)
+            EXPECT_TRUE(browser.listsNameOfSize(name.size())) << name;
         // The list shares the loaded bytes.
         if (!c.lines.empty()) {
             EXPECT_TRUE(browser.listed().sharesLine(browser.lines(), 0));
         }
     }
+}
+
+TEST(Browser, KnowsWhichNameSizesItLists) {
+    test::TempDir dir;
+    SaveBestiaryFile(dir.file("a.bst"), FileOf({MakeRecord("Orc"), MakeRecord("Troll")}));
+    Browser browser;
+    browser.load(dir.file("a.bst"));
+    EXPECT_FALSE(browser.listsNameOfSize(3)) << "nothing listed yet";
+    browser.list();
+    for (const auto& [size, listed] : {std::pair{0u, false}, {3u, true}, {4u, false}, {5u, true}})
+        EXPECT_EQ(browser.listsNameOfSize(size), listed) << size;
 }
 
 TEST(Browser, TheCardIsTheChosenRecordsSixteenLines) {

@@ -4,6 +4,7 @@
 #include "ui/controls/ComboBox.h"
 
 #include "core/Lines.h"
+#include "core/TextLimits.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/NameListModel.h"
 
@@ -36,17 +37,44 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new NameListMod
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
 
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::onEdited);
     connect(this, &QComboBox::activated, this, &ComboBox::onActivated);
 }
 
+namespace {
+
+const QChar Ellipsis(0x2026);
+
+} // namespace
+
 QString ComboBox::text() const {
-    return lineEdit()->text();
+    if (!m_cut)
+        return lineEdit()->text();
+    const QString shown = lineEdit()->text();
+    const qsizetype at = shown.lastIndexOf(Ellipsis);
+    return shown.left(at) + m_rest + shown.mid(at + 1);
 }
 
 void ComboBox::setText(const QString& text) {
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
+    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    QString shown = text;
+    m_cut = text.size() > limit;
+    m_rest.clear();
+    if (m_cut) {
+        m_rest = text.mid(limit);
+        shown = text.left(limit) + Ellipsis;
+    }
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
+}
+
+void ComboBox::onEdited(const QString& shown) {
+    // The rest stays where its "…" is; without one it is gone.
+    if (m_cut && !shown.contains(Ellipsis)) {
+        m_cut = false;
+        m_rest.clear();
+    }
+    emit changed();
 }
 
 void ComboBox::setItems(const QStringList& items) {

@@ -20,6 +20,12 @@
 // setNames shows the name lines of a list's records without a string each.
 // Use the box through this class: QComboBox's own setCurrentIndex, addItem
 // and the like bypass these rules.
+//
+// A text longer than DisplayLineLimit characters is shown as its first
+// DisplayLineLimit characters and "…", which stands for the rest: text()
+// is always the whole text, and an edit of the shown text keeps the rest
+// where the last "…" stands (deleting that "…" drops the rest), so that a
+// name of megabytes neither slows typing down nor loses its bytes.
 
 #include <QComboBox>
 #include <QStringList>
@@ -68,10 +74,14 @@ protected:
 
 private:
     void onActivated(int index);
+    void onEdited(const QString& shown);
     void pick(int index);
 
     void replaceItems(const QStringList& leading, const velmar::Lines& lines);
 
     NameListModel* m_model;
     int m_selected = -1;
+    // For a text too long to show: the part not shown, else empty and false.
+    QString m_rest;
+    bool m_cut = false;
 };
