@@ -48,20 +48,18 @@ const QChar Ellipsis(0x2026);
 } // namespace
 
 QString ComboBox::text() const {
-    if (!m_cut)
-        return lineEdit()->text();
-    const QString shown = lineEdit()->text();
-    const qsizetype at = shown.lastIndexOf(Ellipsis);
-    return shown.left(at) + m_rest + shown.mid(at + 1);
+    return m_cut ? m_full : lineEdit()->text();
 }
 
 void ComboBox::setText(const QString& text) {
     const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
     QString shown = text;
     m_cut = text.size() > limit;
-    m_rest.clear();
+    m_full.clear();
     if (m_cut) {
-        m_rest = text.mid(limit);
+        m_full = text; // shared, not copied
+        m_restStart = limit;
+        m_restLength = text.size() - limit;
         shown = text.left(limit) + Ellipsis;
     }
     if (lineEdit()->text() != shown)
@@ -69,10 +67,21 @@ void ComboBox::setText(const QString& text) {
 }
 
 void ComboBox::onEdited(const QString& shown) {
-    // The rest stays where its "…" is; without one it is gone.
-    if (m_cut && !shown.contains(Ellipsis)) {
-        m_cut = false;
-        m_rest.clear();
+    if (m_cut) {
+        // The rest stays where its "…" is; without one it is gone.
+        const qsizetype at = shown.lastIndexOf(Ellipsis);
+        if (at < 0) {
+            m_cut = false;
+            m_full.clear();
+        } else {
+            QString full;
+            full.reserve(shown.size() - 1 + m_restLength);
+            full.append(QStringView(shown).left(at));
+            full.append(QStringView(m_full).mid(m_restStart, m_restLength));
+            full.append(QStringView(shown).mid(at + 1));
+            m_full = std::move(full);
+            m_restStart = at;
+        }
     }
     emit changed();
 }

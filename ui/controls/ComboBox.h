@@ -81,7 +81,10 @@ private:
 
     NameListModel* m_model;
     int m_selected = -1;
-    // For a text too long to show: the part not shown, else empty and false.
-    QString m_rest;
+    // For a text too long to show: the whole text and where in it the part
+    // that "…" stands for lies; else empty and false.
+    QString m_full;
+    qsizetype m_restStart = 0;
+    qsizetype m_restLength = 0;
     bool m_cut = false;
 };
