@@ -23,22 +23,6 @@ LineBreakError::LineBreakError(std::size_t lineNumber, char byte)
 
 namespace {
 
-// Counts the CR, LF and NUL bytes, in blocks of at most 255 bytes summed into
-// a byte so that the compiler can look at many bytes at a time.
-std::size_t CountLineBreaksAndNuls(const char* text, std::size_t size) {
-    std::size_t total = 0;
-    for (std::size_t at = 0; at < size; at += 255) {
-        const std::size_t end = std::min(size, at + 255);
-        unsigned char sum = 0;
-        for (std::size_t i = at; i < end; ++i) {
-            const char c = text[i];
-            sum = static_cast<unsigned char>(sum + (c == '\r') + (c == '\n') + (c == '\0'));
-        }
-        total += sum;
-    }
-    return total;
-}
-
 bool IsLineBreakOrNul(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
@@ -67,16 +51,12 @@ Bytes JoinLines(const Lines& lines) {
 }
 
 void CheckLinesSavable(const Lines& lines) {
-    // The buffer holds nothing but the lines' bytes, so one scan of it tells
-    // whether any line is bad; only then are the lines looked at one by one.
-    if (lines.empty() || CountLineBreaksAndNuls(lines.data(), lines.byteCount()) == 0)
+    // The lines were looked at when they were set.
+    const std::size_t i = lines.firstLineWithBreak();
+    if (i == lines.size())
         return;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const auto bad = std::find_if(line.begin(), line.end(), IsLineBreakOrNul);
-        if (bad != line.end())
-            throw LineBreakError(i + 1, *bad);
-    }
+    const std::string_view line = lines[i];
+    throw LineBreakError(i + 1, *std::find_if(line.begin(), line.end(), IsLineBreakOrNul));
 }
 
 std::vector<Bytes> ListCreatureNames(const Lines& lines) {

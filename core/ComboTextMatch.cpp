@@ -6,13 +6,8 @@
 namespace velmar {
 
 int ComboTextMatch(std::string_view text, const std::vector<Bytes>& items) {
-    if (text.empty())
-        return -1;
-    int match = -1;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == text)
-            match = static_cast<int>(i);
-    return match;
+    return ComboTextMatch(text, items.size(),
+                          [&](std::size_t i) -> const Bytes& { return items[i]; });
 }
 
 } // namespace velmar

@@ -12,11 +12,26 @@
 
 #include "core/Bytes.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace velmar {
 
 int ComboTextMatch(std::string_view text, const std::vector<Bytes>& items);
+
+// The same over count items read one at a time by itemAt(i), so that a list
+// of names kept elsewhere need not be copied:
+//   ComboTextMatch("Orc", lines.size(), [&](std::size_t i) { return lines[i]; })
+template <class ItemAt>
+int ComboTextMatch(std::string_view text, std::size_t count, const ItemAt& itemAt) {
+    if (text.empty())
+        return -1;
+    int match = -1;
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::string_view(itemAt(i)) == text)
+            match = static_cast<int>(i);
+    return match;
+}
 
 } // namespace velmar

@@ -4,6 +4,7 @@
 #include "core/Lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -14,62 +15,368 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELMAR_LINES_X86 1
+#endif
+
 namespace velmar {
+
+namespace detail {
+
+LineChunk::~LineChunk() {
+    std::free(bytes);
+}
+
+void Offsets::reallocate(std::size_t capacity) {
+    void* data = std::realloc(m_data, std::max<std::size_t>(capacity, 1) * sizeof(std::uint32_t));
+    if (data == nullptr)
+        throw std::bad_alloc();
+    m_data = static_cast<std::uint32_t*>(data);
+    m_capacity = std::max<std::size_t>(capacity, 1);
+}
+
+} // namespace detail
 
 namespace {
 
-void CheckByteCount(std::size_t bytes) {
-    if (bytes > Lines::MaxByteCount)
-        throw std::length_error("a list of lines holds at most 4 GiB - 1 bytes");
+using detail::LineChunk;
+
+// Above this many pieces a list is joined into one chunk again, so that
+// finding a line stays a short search.
+constexpr std::size_t MaxPieces = 128;
+// Ranges of up to this many lines are copied when inserted rather than shared.
+constexpr std::size_t CopiedRangeLines = 64;
+
+[[noreturn]] void TooLarge() {
+    throw std::length_error("a list of lines saves as at most 4 GiB - 1 bytes");
 }
 
-// Counts the bytes equal to c, in blocks of at most 255 bytes summed into a
-// byte so that the compiler can look at many bytes at a time.
-std::size_t CountByte(const char* text, std::size_t size, char c) {
-    std::size_t total = 0;
-    for (std::size_t at = 0; at < size; at += 255) {
-        const std::size_t end = std::min(size, at + 255);
-        unsigned char sum = 0;
-        for (std::size_t i = at; i < end; ++i)
-            sum = static_cast<unsigned char>(sum + (text[i] == c));
-        total += sum;
-    }
-    return total;
+void Reserve(LineChunk& chunk, std::size_t needed) {
+    if (needed <= chunk.capacity)
+        return;
+    if (needed > Lines::MaxByteCount)
+        TooLarge();
+    const std::size_t grown = std::min<std::size_t>(
+        Lines::MaxByteCount, std::max(needed, chunk.capacity + chunk.capacity / 2 + 64));
+    void* bytes = std::realloc(chunk.bytes, grown);
+    if (bytes == nullptr)
+        throw std::bad_alloc();
+    chunk.bytes = static_cast<char*>(bytes);
+    chunk.capacity = grown;
 }
 
-bool IsLineEnd(char c) {
-    return c == '\r' || c == '\n';
+bool HoldsBreak(std::string_view line) {
+    for (const char c : line)
+        if (c == '\r' || c == '\n' || c == '\0')
+            return true;
+    return false;
 }
 
-// Eight bytes at a time: whether any of them is CR or LF.
-// Eight bytes at a time: a mask whose lowest set bit is the high bit of the
-// first CR or LF (bits above it may be set wrongly); 0 when there is none.
-std::uint64_t LineEndMask(std::uint64_t word) {
+// Appends a line and its CR LF to a built chunk with room for both.
+void AppendLine(LineChunk& chunk, std::string_view line) {
+    const std::size_t at = chunk.starts.back();
+    if (!line.empty())
+        std::memcpy(chunk.bytes + at, line.data(), line.size());
+    chunk.bytes[at + line.size()] = '\r';
+    chunk.bytes[at + line.size() + 1] = '\n';
+    if (HoldsBreak(line))
+        chunk.marks.push_back(static_cast<std::uint32_t>(chunk.lineCount()));
+    chunk.starts.push_back(static_cast<std::uint32_t>(at + line.size() + 2));
+}
+
+std::shared_ptr<LineChunk> NewBuiltChunk(std::size_t lineCount, std::size_t bytes) {
+    auto chunk = std::make_shared<LineChunk>();
+    Reserve(*chunk, bytes + 2 * lineCount);
+    chunk->starts.reserve(lineCount + 1);
+    return chunk;
+}
+
+// The first CR, LF or NUL in [p, end), or end; eight bytes at a time.
+const char* FindBreak(const char* p, const char* end) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
-    const std::uint64_t cr = word ^ (ones * '\r');
-    const std::uint64_t lf = word ^ (ones * '\n');
-    return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
-}
-
-// The first CR or LF in [p, end), or end.
-const char* FindLineEnd(const char* p, const char* end) {
-    static_assert(std::endian::native == std::endian::little ||
-                  std::endian::native == std::endian::big);
     while (end - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        if (const std::uint64_t mask = LineEndMask(word)) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + std::countr_zero(mask) / 8;
+        const std::uint64_t cr = word ^ (ones * '\r');
+        const std::uint64_t lf = word ^ (ones * '\n');
+        if ((((cr - ones) & ~cr) | ((lf - ones) & ~lf) | ((word - ones) & ~word)) & highs)
             break;
-        }
         p += 8;
     }
-    while (p != end && !IsLineEnd(*p))
+    while (p != end && *p != '\r' && *p != '\n' && *p != '\0')
         ++p;
     return p;
 }
+
+// The state of one split: the chunk being indexed, the bytes of line ends
+// seen, and where the text ends once that is known.
+struct Splitter {
+    LineChunk& chunk;
+    const char* text;
+    std::size_t size;
+    std::size_t lineEndBytes = 0;
+    std::size_t textEnd = 0;
+    bool ended = false;
+
+    void addStart(std::size_t at) { chunk.starts.push_back(static_cast<std::uint32_t>(at)); }
+
+    // Takes lines one at a time from the current line start on, looking for
+    // the first line end at or after scanFrom, until a line starts at or
+    // after until or the text ends.
+    void general(std::size_t scanFrom, std::size_t until) {
+        std::size_t s = std::max<std::size_t>(chunk.starts.back(), scanFrom);
+        for (;;) {
+            const std::size_t e = static_cast<std::size_t>(FindBreak(text + s, text + size) - text);
+            if (e == size || text[e] == '\0') {
+                textEnd = e;
+                ended = true;
+                return;
+            }
+            std::size_t k = e + 1;
+            if (text[e] == '\r' && k < size && text[k] == '\n')
+                ++k;
+            if (k - e != 2)
+                chunk.marks.push_back(static_cast<std::uint32_t>(chunk.lineCount()));
+            lineEndBytes += k - e;
+            addStart(k);
+            s = k;
+            if (k >= until)
+                return;
+        }
+    }
+
+    // Whether the CR and LF of a 64-byte block all pair up as CR LF and it
+    // holds no NUL; if so, counts its line ends. carry tells whether the
+    // byte before the block was a CR and is updated.
+    bool regular(std::uint64_t cr, std::uint64_t lf, std::uint64_t nul, std::uint64_t& carry) {
+        if ((nul | (((cr << 1) | carry) ^ lf)) != 0)
+            return false;
+        carry = cr >> 63;
+        lineEndBytes += 2 * static_cast<std::size_t>(std::popcount(lf));
+        return true;
+    }
+
+    // Records a line start after each LF of a regular block at base.
+    void record(std::size_t base, std::uint64_t lf) {
+        const auto count = static_cast<std::size_t>(std::popcount(lf));
+        // Sixteen starts are written whether there are that many or not, so
+        // that the loop does not branch on the count; the room past the end
+        // takes the surplus.
+        std::uint32_t* out = chunk.starts.room(64);
+        const auto at = static_cast<std::uint32_t>(base + 1);
+        for (std::size_t i = 0; i < 16; ++i) {
+            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
+            lf &= lf - 1;
+        }
+        for (std::size_t i = 16; i < count; ++i) {
+            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
+            lf &= lf - 1;
+        }
+        chunk.starts.commit(count);
+    }
+
+    // Runs the fast pass from a block start, from, to the end; returns where
+    // it stopped, carry telling whether the byte before that is a CR still to
+    // be paired. At the end of the text the general path finishes.
+    std::size_t fast(std::size_t from, std::uint64_t& carry);
+
+    // Indexes the text from from on, where the fast pass left off with carry.
+    void run(std::size_t from, std::uint64_t carry) {
+        for (;;) {
+            const std::size_t stop = fast(from, carry);
+            if (ended)
+                return;
+            // The general path takes over at the block the fast pass could
+            // not take, from the current line start, and gives back once it
+            // is past that block.
+            general(carry != 0 ? stop - 1 : stop, stop + 64);
+            if (ended)
+                return;
+            from = chunk.starts.back();
+            carry = 0;
+        }
+    }
+};
+
+#ifdef VELMAR_LINES_X86
+// For each byte value, the positions of its set bits, then zeros.
+struct alignas(32) BitRow {
+    std::uint32_t at[8];
+    const std::uint32_t* data() const { return at; }
+};
+
+constexpr std::array<BitRow, 256> MakeBitPositions() {
+    std::array<BitRow, 256> rows{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (byte & (1u << bit))
+                rows[byte].at[n++] = bit;
+    }
+    return rows;
+}
+
+constexpr std::array<BitRow, 256> BitPositions = MakeBitPositions();
+
+// The bytes of 64 equal to c, one bit each.
+__attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, __m256i c) {
+    const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, c)));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, c)));
+    return std::uint64_t{low} | std::uint64_t{high} << 32;
+}
+
+__attribute__((target("avx2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
+                                                     std::uint64_t& carry) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    while (p + 64 <= s.size) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
+        std::uint64_t lfs = Mask64(a, b, lf);
+        if (!s.regular(Mask64(a, b, cr), lfs, Mask64(a, b, zero), carry))
+            return p;
+        // Eight starts at a time from a table of the set bits of each byte.
+        std::uint32_t* out = s.chunk.starts.room(64 + 8);
+        std::uint32_t* const first = out;
+        for (int k = 0; k < 8; ++k) {
+            const auto byte = static_cast<unsigned>(lfs & 0xFF);
+            lfs >>= 8;
+            const __m256i at =
+                _mm256_set1_epi32(static_cast<int>(p + 1 + 8 * static_cast<std::size_t>(k)));
+            const __m256i bits =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(BitPositions[byte].data()));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(bits, at));
+            out += std::popcount(byte);
+        }
+        s.chunk.starts.commit(static_cast<std::size_t>(out - first));
+        p += 64;
+    }
+    return p;
+}
+
+std::size_t FastSse2(Splitter& s, std::size_t p, std::uint64_t& carry) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (p + 64 <= s.size) {
+        std::uint64_t crs = 0, lfs = 0, nuls = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.text + p + 16 * k));
+            const auto bits = [&](__m128i c) {
+                return std::uint64_t{
+                           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
+                       << (16 * k);
+            };
+            crs |= bits(cr);
+            lfs |= bits(lf);
+            nuls |= bits(zero);
+        }
+        if (!s.regular(crs, lfs, nuls, carry))
+            return p;
+        s.record(p, lfs);
+        p += 64;
+    }
+    return p;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The fast pass alone, from the block at from to the last whole block; it
+// stops at a block it cannot take.
+std::size_t FastPass(Splitter& s, std::size_t from, std::uint64_t& carry) {
+#ifdef VELMAR_LINES_X86
+    return HasAvx2() ? FastAvx2(s, from, carry) : FastSse2(s, from, carry);
+#else
+    (void)s;
+    (void)carry;
+    return from;
+#endif
+}
+
+std::size_t Splitter::fast(std::size_t from, std::uint64_t& carry) {
+    const std::size_t stop = FastPass(*this, from, carry);
+    if (stop + 64 > size) {
+        // The rest is shorter than a block: the general path ends the text.
+        general(carry != 0 ? stop - 1 : stop, size + 1);
+    }
+    return stop;
+}
+
+// An estimate of the number of lines from the first part of the text, so
+// that the index is rarely moved while it fills.
+std::size_t EstimateLines(const char* text, std::size_t available, std::size_t size) {
+    constexpr std::size_t Sample = 1 << 16;
+    const std::size_t n = std::min(available, Sample);
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        ends += text[i] == '\n';
+    if (n == size)
+        return ends + 2;
+    if (n == 0)
+        return 16;
+    return static_cast<std::size_t>(static_cast<double>(ends) * static_cast<double>(size) /
+                                    static_cast<double>(n) * 1.02) +
+           16;
+}
+
+// Gathers small spans into large ones so that a list of many short pieces
+// still reaches the file in few writes; large spans pass straight through.
+class SpanWriter {
+public:
+    explicit SpanWriter(const std::function<bool(std::string_view)>& write) : m_write(write) {}
+
+    bool put(std::string_view span) {
+        if (span.size() >= DirectSize)
+            return flush() && m_write(span);
+        // A lone small span is handed over where it lies; only a second one
+        // makes the two be gathered.
+        if (m_used == 0 && m_pending.data() == nullptr) {
+            m_pending = span;
+            return true;
+        }
+        if (m_pending.data() != nullptr) {
+            const std::string_view pending = std::exchange(m_pending, std::string_view());
+            if (!append(pending))
+                return false;
+        }
+        return append(span);
+    }
+    bool flush() {
+        if (m_pending.data() != nullptr) {
+            const std::string_view pending = std::exchange(m_pending, std::string_view());
+            return m_write(pending);
+        }
+        const std::size_t used = std::exchange(m_used, 0);
+        return used == 0 || m_write(std::string_view(m_buffer.get(), used));
+    }
+
+private:
+    static constexpr std::size_t BufferSize = std::size_t{1} << 20;
+    static constexpr std::size_t DirectSize = std::size_t{1} << 16;
+    bool append(std::string_view span) {
+        if (!m_buffer)
+            m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+        if (m_used + span.size() > BufferSize && !flush())
+            return false;
+        if (!span.empty())
+            std::memcpy(m_buffer.get() + m_used, span.data(), span.size());
+        m_used += span.size();
+        return true;
+    }
+
+    const std::function<bool(std::string_view)>& m_write;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    std::string_view m_pending; // not yet copied
+};
 
 } // namespace
 
@@ -92,6 +399,10 @@ Lines::Lines(const std::vector<std::string>& lines) {
 }
 
 Lines::Lines(std::size_t count, std::string_view line) {
+    if (count == 0)
+        return;
+    if (line.size() + 2 > MaxByteCount / count)
+        TooLarge();
     reserve(count, count * line.size());
     for (std::size_t i = 0; i < count; ++i)
         push_back(line);
@@ -101,45 +412,59 @@ Lines::Lines(const_iterator first, const_iterator last) {
     if (first == last)
         return;
     const Lines& from = *first.lines();
-    const std::size_t begin = from.beginOf(first.index());
-    const std::size_t end = from.m_ends[last.index() - 1];
-    growBytes(end - begin);
-    if (end > begin)
-        std::memcpy(m_bytes, from.m_bytes + begin, end - begin);
-    m_ends.reserve(last.index() - first.index());
-    for (std::size_t i = first.index(); i < last.index(); ++i)
-        m_ends.push_back(static_cast<std::uint32_t>(from.m_ends[i] - begin));
+    const std::size_t count = last.index() - first.index();
+    if (count <= CopiedRangeLines) {
+        std::size_t bytes = 0;
+        for (auto it = first; it != last; ++it)
+            bytes += it->size();
+        reserve(count, bytes);
+        for (auto it = first; it != last; ++it)
+            push_back(*it);
+        return;
+    }
+    // A long range shares the bytes of the list it comes from.
+    std::size_t i = first.index();
+    std::size_t p = from.pieceOf(i);
+    while (i < last.index()) {
+        const Piece& piece = from.m_pieces[p];
+        const std::size_t offset = i - from.m_pieceStarts[p];
+        const std::size_t n = std::min(piece.count - offset, last.index() - i);
+        m_pieces.push_back({piece.chunk, piece.first + offset, n});
+        for (std::size_t j = 0; j < n; ++j)
+            m_byteCount += piece.chunk->line(piece.first + offset + j).size();
+        i += n;
+        ++p;
+    }
+    m_size = count;
+    renumber();
 }
-
-Lines::Lines(const Lines& other) : Lines(other.begin(), other.end()) {}
 
 Lines::Lines(Lines&& other) noexcept
-    : m_bytes(std::exchange(other.m_bytes, nullptr)),
-      m_capacity(std::exchange(other.m_capacity, 0)), m_ends(std::move(other.m_ends)) {
-    other.m_ends.clear();
-}
-
-Lines& Lines::operator=(const Lines& other) {
-    if (this != &other) {
-        Lines copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
+    : m_pieces(std::move(other.m_pieces)), m_pieceStarts(std::move(other.m_pieceStarts)),
+      m_size(std::exchange(other.m_size, 0)), m_byteCount(std::exchange(other.m_byteCount, 0)),
+      m_raw(std::move(other.m_raw)), m_rawScanned(std::exchange(other.m_rawScanned, 0)),
+      m_rawCarry(std::exchange(other.m_rawCarry, 0)),
+      m_rawLineEndBytes(std::exchange(other.m_rawLineEndBytes, 0)),
+      m_rawStopped(std::exchange(other.m_rawStopped, false)) {
+    other.m_pieces.clear();
+    other.m_pieceStarts.clear();
 }
 
 Lines& Lines::operator=(Lines&& other) noexcept {
     if (this != &other) {
-        std::free(m_bytes);
-        m_bytes = std::exchange(other.m_bytes, nullptr);
-        m_capacity = std::exchange(other.m_capacity, 0);
-        m_ends = std::move(other.m_ends);
-        other.m_ends.clear();
+        m_pieces = std::move(other.m_pieces);
+        m_pieceStarts = std::move(other.m_pieceStarts);
+        m_size = std::exchange(other.m_size, 0);
+        m_byteCount = std::exchange(other.m_byteCount, 0);
+        m_raw = std::move(other.m_raw);
+        m_rawScanned = std::exchange(other.m_rawScanned, 0);
+        m_rawCarry = std::exchange(other.m_rawCarry, 0);
+        m_rawLineEndBytes = std::exchange(other.m_rawLineEndBytes, 0);
+        m_rawStopped = std::exchange(other.m_rawStopped, false);
+        other.m_pieces.clear();
+        other.m_pieceStarts.clear();
     }
     return *this;
-}
-
-Lines::~Lines() {
-    std::free(m_bytes);
 }
 
 const std::string_view Lines::at(std::size_t i) const {
@@ -148,141 +473,214 @@ const std::string_view Lines::at(std::size_t i) const {
     return (*this)[i];
 }
 
-void Lines::growBytes(std::size_t needed) {
-    CheckByteCount(needed);
-    if (needed <= m_capacity)
-        return;
-    const std::size_t grown = std::min<std::size_t>(
-        MaxByteCount, std::max<std::size_t>(needed, m_capacity + m_capacity / 2 + 64));
-    void* bytes = std::realloc(m_bytes, grown);
-    if (bytes == nullptr)
-        throw std::bad_alloc();
-    m_bytes = static_cast<char*>(bytes);
-    m_capacity = grown;
+std::size_t Lines::pieceOf(std::size_t i) const noexcept {
+    const auto it = std::upper_bound(m_pieceStarts.begin(), m_pieceStarts.end(), i);
+    return static_cast<std::size_t>(it - m_pieceStarts.begin()) - 1;
 }
 
-void Lines::adjustEnds(std::size_t from, std::int64_t delta) noexcept {
-    const auto d = static_cast<std::uint32_t>(delta); // wraps for a negative delta
-    for (std::size_t i = from; i < m_ends.size(); ++i)
-        m_ends[i] += d;
+void Lines::renumber() {
+    // Neighbouring pieces of one chunk that follow on each other become one.
+    std::size_t out = 0;
+    for (std::size_t p = 0; p < m_pieces.size(); ++p) {
+        Piece& piece = m_pieces[p];
+        if (piece.count == 0)
+            continue;
+        if (out > 0 && m_pieces[out - 1].chunk == piece.chunk &&
+            m_pieces[out - 1].first + m_pieces[out - 1].count == piece.first) {
+            m_pieces[out - 1].count += piece.count;
+            continue;
+        }
+        if (out != p)
+            m_pieces[out] = std::move(piece);
+        ++out;
+    }
+    m_pieces.resize(out);
+
+    if (m_pieces.size() > MaxPieces) {
+        // Joined into one chunk of the list's own.
+        auto chunk = NewBuiltChunk(m_size, m_byteCount);
+        for (const Piece& piece : m_pieces)
+            for (std::size_t j = 0; j < piece.count; ++j)
+                AppendLine(*chunk, piece.chunk->line(piece.first + j));
+        m_pieces.assign(1, Piece{std::move(chunk), 0, m_size});
+    }
+
+    m_pieceStarts.resize(m_pieces.size());
+    std::size_t start = 0;
+    for (std::size_t p = 0; p < m_pieces.size(); ++p) {
+        m_pieceStarts[p] = start;
+        start += m_pieces[p].count;
+    }
 }
 
-bool Lines::holds(const char* p) const noexcept {
-    const std::less_equal<const char*> lessEqual;
-    return m_bytes != nullptr && lessEqual(m_bytes, p) &&
-           std::less<const char*>()(p, m_bytes + m_capacity);
+std::size_t Lines::cutAt(std::size_t i) {
+    if (i == m_size)
+        return m_pieces.size();
+    const std::size_t p = pieceOf(i);
+    const std::size_t offset = i - m_pieceStarts[p];
+    if (offset == 0)
+        return p;
+    Piece tail{m_pieces[p].chunk, m_pieces[p].first + offset, m_pieces[p].count - offset};
+    m_pieces[p].count = offset;
+    m_pieces.insert(m_pieces.begin() + static_cast<std::ptrdiff_t>(p) + 1, std::move(tail));
+    m_pieceStarts.insert(m_pieceStarts.begin() + static_cast<std::ptrdiff_t>(p) + 1, i);
+    return p + 1;
+}
+
+void Lines::checkGrowth(std::size_t addedBytes, std::size_t addedLines) const {
+    const std::size_t saved = savedSize();
+    if (addedBytes > MaxByteCount || addedLines > MaxByteCount / 2 ||
+        addedBytes + 2 * addedLines > MaxByteCount - saved)
+        TooLarge();
+}
+
+LineChunk& Lines::appendableTail(std::size_t lineCount, std::size_t bytes) {
+    // The last piece's chunk takes more lines when nothing else holds it and
+    // the piece ends where the chunk does.
+    if (!m_pieces.empty()) {
+        Piece& last = m_pieces.back();
+        LineChunk& chunk = *last.chunk;
+        if (chunk.kind == LineChunk::Kind::Built && last.chunk.use_count() == 1) {
+            // Lines popped off the end are dropped from the chunk first.
+            const std::size_t end = last.first + last.count;
+            if (end < chunk.lineCount()) {
+                chunk.starts.resize(end + 1);
+                chunk.marks.erase(std::lower_bound(chunk.marks.begin(), chunk.marks.end(), end),
+                                  chunk.marks.end());
+            }
+            Reserve(chunk, chunk.starts.back() + bytes + 2 * lineCount);
+            return chunk;
+        }
+    }
+    auto chunk = NewBuiltChunk(lineCount, bytes);
+    m_pieceStarts.push_back(m_size);
+    m_pieces.push_back({std::move(chunk), 0, 0});
+    return *m_pieces.back().chunk;
 }
 
 void Lines::push_back(std::string_view line) {
-    // A line of this very list may move when the buffer grows.
-    const bool own = holds(line.data());
-    const std::size_t from = own ? static_cast<std::size_t>(line.data() - m_bytes) : 0;
-    const std::size_t old = byteCount();
-    growBytes(old + line.size());
-    m_ends.push_back(static_cast<std::uint32_t>(old + line.size()));
-    if (!line.empty())
-        std::memcpy(m_bytes + old, own ? m_bytes + from : line.data(), line.size());
+    checkGrowth(line.size(), 1);
+    // A line of this very list may move when its chunk grows.
+    std::string copy;
+    if (!m_pieces.empty()) {
+        const LineChunk& tail = *m_pieces.back().chunk;
+        const std::less_equal<const char*> lessEqual;
+        if (tail.bytes != nullptr && lessEqual(tail.bytes, line.data()) &&
+            std::less<const char*>()(line.data(), tail.bytes + tail.capacity)) {
+            copy.assign(line);
+            line = copy;
+        }
+    }
+    LineChunk& chunk = appendableTail(1, line.size());
+    chunk.starts.reserve(chunk.starts.size() + 1);
+    AppendLine(chunk, line);
+    ++m_pieces.back().count;
+    ++m_size;
+    m_byteCount += line.size();
 }
 
 void Lines::pop_back() noexcept {
-    m_ends.pop_back();
+    while (m_pieces.back().count == 0) {
+        m_pieces.pop_back();
+        m_pieceStarts.pop_back();
+    }
+    Piece& last = m_pieces.back();
+    m_byteCount -= last.chunk->line(last.first + last.count - 1).size();
+    --m_size;
+    if (--last.count == 0) {
+        m_pieces.pop_back();
+        m_pieceStarts.pop_back();
+    }
 }
 
 void Lines::clear() noexcept {
-    std::free(m_bytes);
-    m_bytes = nullptr;
-    m_capacity = 0;
-    std::vector<std::uint32_t>().swap(m_ends);
+    std::vector<Piece>().swap(m_pieces);
+    std::vector<std::size_t>().swap(m_pieceStarts);
+    m_size = 0;
+    m_byteCount = 0;
+    m_raw.reset();
+    m_rawScanned = 0;
+    m_rawCarry = 0;
+    m_rawLineEndBytes = 0;
+    m_rawStopped = false;
 }
 
 void Lines::reserve(std::size_t lineCount, std::size_t byteCount) {
-    growBytes(byteCount);
-    m_ends.reserve(lineCount);
+    if (lineCount == 0 && byteCount == 0)
+        return;
+    checkGrowth(byteCount, lineCount);
+    LineChunk& chunk = appendableTail(lineCount, byteCount);
+    chunk.starts.reserve(chunk.starts.size() + lineCount);
 }
 
 void Lines::shrink_to_fit() {
-    m_ends.shrink_to_fit();
-    const std::size_t bytes = byteCount();
-    if (bytes == m_capacity)
+    if (m_pieces.empty())
         return;
-    if (bytes == 0) {
-        std::free(m_bytes);
-        m_bytes = nullptr;
-        m_capacity = 0;
+    Piece& last = m_pieces.back();
+    LineChunk& chunk = *last.chunk;
+    if (chunk.kind != LineChunk::Kind::Built || last.chunk.use_count() != 1)
         return;
-    }
-    // A smaller block: the allocator shrinks in place or remaps the pages.
-    if (void* smaller = std::realloc(m_bytes, bytes)) {
-        m_bytes = static_cast<char*>(smaller);
-        m_capacity = bytes;
-    }
+    chunk.starts.shrink_to_fit();
+    const std::size_t used = chunk.starts.back();
+    if (used > 0 && used < chunk.capacity)
+        if (void* smaller = std::realloc(chunk.bytes, used)) {
+            chunk.bytes = static_cast<char*>(smaller);
+            chunk.capacity = used;
+        }
+}
+
+void Lines::insertPieces(std::size_t at, const std::vector<Piece>& pieces, std::size_t lineCount,
+                         std::size_t byteCount) {
+    const std::size_t p = cutAt(at);
+    m_pieces.insert(m_pieces.begin() + static_cast<std::ptrdiff_t>(p), pieces.begin(),
+                    pieces.end());
+    m_size += lineCount;
+    m_byteCount += byteCount;
+    renumber();
 }
 
 void Lines::insert(std::size_t at, const Lines& lines) {
-    if (&lines == this) {
-        const Lines copy(lines);
-        insert(at, copy);
-        return;
-    }
     if (lines.empty())
         return;
-    const std::size_t old = byteCount();
-    const std::size_t added = lines.byteCount();
-    const std::size_t begin = beginOf(at);
-    growBytes(old + added);
-    m_ends.reserve(m_ends.size() + lines.size());
-
-    if (added > 0) {
-        std::memmove(m_bytes + begin + added, m_bytes + begin, old - begin);
-        std::memcpy(m_bytes + begin, lines.m_bytes, added);
+    checkGrowth(lines.byteCount(), lines.size());
+    if (at == m_size && lines.size() <= CopiedRangeLines && &lines != this) {
+        // Appended into the list's own chunk where there is one.
+        LineChunk& chunk = appendableTail(lines.size(), lines.byteCount());
+        for (const std::string_view line : lines)
+            AppendLine(chunk, line);
+        m_pieces.back().count += lines.size();
+        m_size += lines.size();
+        m_byteCount += lines.byteCount();
+        return;
     }
-    const auto pos = m_ends.insert(m_ends.begin() + static_cast<std::ptrdiff_t>(at),
-                                   lines.m_ends.begin(), lines.m_ends.end());
-    for (auto it = pos; it != pos + static_cast<std::ptrdiff_t>(lines.size()); ++it)
-        *it += static_cast<std::uint32_t>(begin);
-    adjustEnds(at + lines.size(), static_cast<std::int64_t>(added));
+    if (lines.size() <= CopiedRangeLines) {
+        // A short run gets a chunk of its own, so that many small inserts do
+        // not keep the inserted lists' chunks alive.
+        Lines copy(lines.begin(), lines.end());
+        insertPieces(at, copy.m_pieces, copy.m_size, copy.m_byteCount);
+        return;
+    }
+    const std::vector<Piece> pieces = lines.m_pieces; // also when lines is this list
+    insertPieces(at, pieces, lines.m_size, lines.m_byteCount);
 }
 
 void Lines::replace(std::size_t at, const Lines& lines) {
-    if (&lines == this) {
-        const Lines copy(lines);
-        replace(at, copy);
-        return;
-    }
     if (lines.empty())
         return;
-    const std::size_t n = lines.size();
-    const std::size_t old = byteCount();
-    const std::size_t begin = beginOf(at);
-    const std::size_t end = m_ends[at + n - 1];
-    const std::size_t added = lines.byteCount();
-    growBytes(old - (end - begin) + added);
-
-    if (added != end - begin)
-        std::memmove(m_bytes + begin + added, m_bytes + end, old - end);
-    if (added > 0)
-        std::memcpy(m_bytes + begin, lines.m_bytes, added);
-    for (std::size_t i = 0; i < n; ++i)
-        m_ends[at + i] = static_cast<std::uint32_t>(begin + lines.m_ends[i]);
-    adjustEnds(at + n, static_cast<std::int64_t>(added) - static_cast<std::int64_t>(end - begin));
+    const Lines by = &lines == this ? Lines(lines) : Lines();
+    const Lines& source = &lines == this ? by : lines;
+    std::size_t removed = 0;
+    for (std::size_t i = 0; i < source.size(); ++i)
+        removed += (*this)[at + i].size();
+    if (source.byteCount() > removed)
+        checkGrowth(source.byteCount() - removed, 0);
+    erase(at, source.size());
+    insert(at, source);
 }
 
 void Lines::set(std::size_t i, std::string_view line) {
-    const std::size_t old = byteCount();
-    const std::size_t begin = beginOf(i);
-    const std::size_t end = m_ends[i];
-    CheckByteCount(old - (end - begin) + line.size());
-    if (holds(line.data())) {
-        const std::string copy(line); // a line of this very list
-        set(i, copy);
-        return;
-    }
-    growBytes(old - (end - begin) + line.size());
-    if (line.size() != end - begin)
-        std::memmove(m_bytes + begin + line.size(), m_bytes + end, old - end);
-    if (!line.empty())
-        std::memcpy(m_bytes + begin, line.data(), line.size());
-    adjustEnds(i, static_cast<std::int64_t>(line.size()) - static_cast<std::int64_t>(end - begin));
+    const Lines one = {line};
+    replace(i, one);
 }
 
 void Lines::resize(std::size_t count, std::string_view line) {
@@ -291,20 +689,28 @@ void Lines::resize(std::size_t count, std::string_view line) {
         return;
     }
     const Lines added(count - size(), line);
-    insert(size(), added);
+    const std::vector<Piece> pieces = added.m_pieces;
+    checkGrowth(added.byteCount(), added.size());
+    insertPieces(m_size, pieces, added.m_size, added.m_byteCount);
 }
 
 void Lines::erase(std::size_t at, std::size_t count) {
     if (count == 0)
         return;
-    const std::size_t old = byteCount();
-    const std::size_t begin = beginOf(at);
-    const std::size_t end = m_ends[at + count - 1];
-    if (end > begin)
-        std::memmove(m_bytes + begin, m_bytes + end, old - end);
-    const auto first = m_ends.begin() + static_cast<std::ptrdiff_t>(at);
-    m_ends.erase(first, first + static_cast<std::ptrdiff_t>(count));
-    adjustEnds(at, -static_cast<std::int64_t>(end - begin));
+    if (at == 0 && count == m_size) {
+        clear();
+        return;
+    }
+    std::size_t removed = 0;
+    for (std::size_t i = at; i < at + count; ++i)
+        removed += (*this)[i].size();
+    const std::size_t first = cutAt(at);
+    const std::size_t last = cutAt(at + count);
+    m_pieces.erase(m_pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                   m_pieces.begin() + static_cast<std::ptrdiff_t>(last));
+    m_size -= count;
+    m_byteCount -= removed;
+    renumber();
 }
 
 Lines::const_iterator Lines::insert(const_iterator pos, const_iterator first, const_iterator last) {
@@ -320,59 +726,66 @@ Lines::const_iterator Lines::erase(const_iterator first, const_iterator last) {
 
 char* Lines::rawBuffer(std::size_t capacity) {
     clear();
-    // Eight bytes of room beyond for the word moves of splitInPlace.
-    growBytes(capacity + 8);
-    return m_bytes;
+    if (capacity > MaxByteCount)
+        TooLarge();
+    m_raw = std::make_shared<LineChunk>();
+    m_raw->kind = LineChunk::Kind::Loaded;
+    // Not cleared: the caller fills it, and fresh pages are touched once.
+    m_raw->bytes = static_cast<char*>(std::malloc(std::max<std::size_t>(capacity, 1)));
+    if (m_raw->bytes == nullptr)
+        throw std::bad_alloc();
+    m_raw->capacity = capacity;
+    return m_raw->bytes;
+}
+
+void Lines::indexAhead(std::size_t available) {
+    if (!m_raw || m_rawStopped || available < m_rawScanned + 64)
+        return;
+    LineChunk& chunk = *m_raw;
+    if (m_rawScanned == 0)
+        chunk.starts.reserve(EstimateLines(chunk.bytes, available, chunk.capacity));
+    Splitter splitter{chunk, chunk.bytes, available};
+    splitter.lineEndBytes = m_rawLineEndBytes;
+    const std::size_t stop = FastPass(splitter, m_rawScanned, m_rawCarry);
+    m_rawLineEndBytes = splitter.lineEndBytes;
+    m_rawStopped = stop + 64 <= available; // a block it could not take
+    m_rawScanned = stop;
 }
 
 void Lines::splitInPlace(std::size_t size) {
-    m_ends.clear();
-    char* const text = m_bytes;
-    if (size > 0)
-        if (const void* nul = std::memchr(text, '\0', size))
-            size = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
-    if (size == 0) {
-        clear();
+    std::shared_ptr<LineChunk> chunk = std::move(m_raw);
+    std::size_t scanned = m_rawScanned;
+    std::uint64_t carry = m_rawCarry;
+    std::size_t lineEndBytes = m_rawLineEndBytes;
+    clear();
+    if (!chunk || size == 0)
         return;
+    if (size < scanned) {
+        // Fewer bytes than were indexed ahead: indexed again from the start.
+        chunk->starts.resize(1);
+        chunk->marks.clear();
+        scanned = 0;
+        carry = 0;
+        lineEndBytes = 0;
     }
-
-    // Room for every line of a text that ends its lines with CR LF, LF or CR
-    // alone, so that the offsets are not moved while they fill.
-    std::size_t estimate = CountByte(text, size, '\n');
-    if (estimate == 0)
-        estimate = CountByte(text, size, '\r');
-    m_ends.reserve(estimate + 1);
-
-    // One pass that moves every line down over the line ends removed so far.
-    // Once that gap is eight bytes wide, a line is moved in whole words, which
-    // may read up to seven bytes past it (the buffer has room for that) and
-    // writes only below the line's own end.
-    const char* p = text;
-    const char* const end = text + size;
-    char* out = text;
-    while (p != end) {
-        const char* q = FindLineEnd(p, end);
-        const auto length = static_cast<std::size_t>(q - p);
-        if (p - out >= 8) {
-            for (std::size_t i = 0; i < length; i += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p + i, 8);
-                std::memcpy(out + i, &word, 8);
-            }
-        } else if (out != p) {
-            std::memmove(out, p, length);
-        }
-        out += length;
-        m_ends.push_back(static_cast<std::uint32_t>(out - text));
-        if (q != end && *q == '\r')
-            ++q;
-        if (q != end && *q == '\n')
-            ++q;
-        p = q;
+    if (scanned == 0)
+        chunk->starts.reserve(EstimateLines(chunk->bytes, size, size));
+    Splitter splitter{*chunk, chunk->bytes, size};
+    splitter.lineEndBytes = lineEndBytes;
+    splitter.run(scanned, carry);
+    if (splitter.textEnd == 0)
+        return;
+    if (chunk->starts.back() < splitter.textEnd) {
+        // The last line has no line end of its own.
+        chunk->marks.push_back(static_cast<std::uint32_t>(chunk->starts.size() - 1));
+        chunk->starts.push_back(static_cast<std::uint32_t>(splitter.textEnd));
     }
-    if (m_ends.capacity() > m_ends.size() + m_ends.size() / 8 + 16)
-        m_ends.shrink_to_fit();
-    shrink_to_fit();
+    if (chunk->starts.capacity() > chunk->starts.size() + chunk->starts.size() / 4 + 64)
+        chunk->starts.shrink_to_fit();
+    m_size = chunk->lineCount();
+    m_byteCount = splitter.textEnd - splitter.lineEndBytes;
+    m_pieces.push_back({std::move(chunk), 0, m_size});
+    m_pieceStarts.push_back(0);
 }
 
 std::vector<std::string> Lines::toVector() const {
@@ -383,9 +796,26 @@ std::vector<std::string> Lines::toVector() const {
     return lines;
 }
 
+std::size_t Lines::firstLineWithBreak() const noexcept {
+    for (std::size_t p = 0; p < m_pieces.size(); ++p) {
+        const Piece& piece = m_pieces[p];
+        if (piece.chunk->kind != LineChunk::Kind::Built)
+            continue;
+        const auto& marks = piece.chunk->marks;
+        const auto it = std::lower_bound(marks.begin(), marks.end(), piece.first);
+        if (it != marks.end() && *it < piece.first + piece.count)
+            return m_pieceStarts[p] + (*it - piece.first);
+    }
+    return m_size;
+}
+
+bool Lines::sharesLine(const Lines& other, std::size_t i) const noexcept {
+    return i < size() && i < other.size() && (*this)[i].data() == other[i].data();
+}
+
 bool operator==(const Lines& a, const Lines& b) noexcept {
-    return a.m_ends == b.m_ends &&
-           (a.byteCount() == 0 || std::memcmp(a.m_bytes, b.m_bytes, a.byteCount()) == 0);
+    return a.size() == b.size() && a.byteCount() == b.byteCount() &&
+           std::equal(a.begin(), a.end(), b.begin());
 }
 
 bool operator==(const Lines& a, const std::vector<std::string>& b) noexcept {
@@ -412,46 +842,37 @@ void PrintTo(const Lines& lines, std::ostream* out) {
 }
 
 bool Lines::forEachSavedChunk(const std::function<bool(std::string_view)>& write) const {
-    // Lines are gathered with their CR LF into chunks of about a mebibyte so
-    // that a big list takes few writes; a line longer than a chunk is handed
-    // over from where it lies.
-    constexpr std::size_t ChunkSize = std::size_t{1} << 20;
-    const std::size_t capacity = std::min(ChunkSize, savedSize());
-    if (capacity == 0)
-        return true;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(capacity);
-    char* out = chunk.get();
-    const auto append = [&](std::string_view line) {
-        if (!line.empty())
-            std::memcpy(out, line.data(), line.size());
-        out += line.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    };
-    const auto flush = [&] {
-        const std::size_t used = static_cast<std::size_t>(out - chunk.get());
-        out = chunk.get();
-        return used == 0 || write(std::string_view(chunk.get(), used));
-    };
-    for (std::size_t i = 0; i < size(); ++i) {
-        const std::string_view line = (*this)[i];
-        const std::size_t room = capacity - static_cast<std::size_t>(out - chunk.get());
-        if (line.size() + 2 <= room) {
-            append(line);
+    SpanWriter out(write);
+    for (const Piece& piece : m_pieces) {
+        const LineChunk& chunk = *piece.chunk;
+        const std::size_t end = piece.first + piece.count;
+        const auto region = [&](std::size_t from, std::size_t to) {
+            return std::string_view(chunk.bytes + chunk.starts[from],
+                                    chunk.starts[to] - chunk.starts[from]);
+        };
+        if (chunk.kind == LineChunk::Kind::Built) {
+            // Every line is already followed by CR LF.
+            if (!out.put(region(piece.first, end)))
+                return false;
             continue;
         }
-        if (!flush())
-            return false;
-        if (line.size() + 2 <= capacity) {
-            append(line);
-            continue;
+        // Runs of lines that end in CR LF go as they were read; a line with
+        // another line end gets CR LF instead.
+        auto mark = std::lower_bound(chunk.marks.begin(), chunk.marks.end(), piece.first);
+        std::size_t i = piece.first;
+        while (i < end) {
+            const std::size_t next = mark != chunk.marks.end() && *mark < end ? *mark : end;
+            if (next > i && !out.put(region(i, next)))
+                return false;
+            if (next == end)
+                break;
+            if (!out.put(chunk.line(next)) || !out.put("\r\n"))
+                return false;
+            i = next + 1;
+            ++mark;
         }
-        if (!write(line))
-            return false;
-        *out++ = '\r';
-        *out++ = '\n';
     }
-    return flush();
+    return out.flush();
 }
 
 } // namespace velmar

@@ -2,46 +2,139 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A list of text lines kept compactly: the bytes of all lines back to back in
-// one buffer and, per line, the 32-bit offset where it ends. A line costs its
-// bytes plus four, so a bestiary of 1.6 million short lines fits in little
-// more than its file size. Lines hold no line ends of their own; any byte,
-// CR, LF and NUL included, may be part of a line.
+// A list of text lines that keeps a loaded file's bytes as they were read,
+// line ends in place, with an index of where each line starts. Copies share
+// those bytes; a change makes the changed list's own lines and leaves the
+// rest shared, so an editor and a window may hold the same file for the cost
+// of one. Lines hold no line ends of their own as far as reading goes; any
+// byte, CR, LF and NUL included, may be part of a line that was set.
 //
 // Reading gives std::string_view, valid until the next change of the list.
 // The list reads like a const std::vector<std::string> (size, operator[],
 // front, back, random-access iterators, range-for, ==) but is changed only as
 // a whole or by whole lines: push_back, pop_back, set, resize, insert,
-// replace, erase, clear. Each change moves the bytes after it once:
+// replace, erase, clear:
 //   Lines l = {"Orc", "", "3+1"};        l.size() == 3;  l[2] == "3+1"
 //   l.insert(1, {"x", "y"});             // {"Orc", "x", "y", "", "3+1"}
 //   l.replace(0, {"Elf", "z"});          // {"Elf", "z", "y", "", "3+1"}
 //   l.erase(1, 3);                       // {"Elf", "3+1"}
-//   l.byteCount() == 6;  std::string(l.data(), 6) == "Elf3+1"
+//   l.byteCount() == 6;  l.savedSize() == 10
 //
-// splitInPlace turns raw text in the list's own buffer into lines without a
-// second copy: it cuts the text at its first NUL byte and ends a line at each
-// CR, LF, CR LF or end of text (LF CR is two line ends; a line end at the
-// very end adds no empty line), moving the bytes over the removed line ends:
+// splitInPlace indexes raw text in the list's own buffer without moving it:
+// the text ends at its first NUL byte and a line ends at each CR, LF, CR LF
+// or end of text (LF CR is two line ends; a line end at the very end adds no
+// empty line):
 //   char* p = l.rawBuffer(6); memcpy(p, "a\r\nb\n\r", 6); l.splitInPlace(6);
 //   // l == {"a", "b", ""}
+// Text whose every line ends in CR LF is indexed by one vectorised pass;
+// other line ends and a NUL take a slower general path at that place.
 //
-// The buffer holds at most 4 GiB - 1 bytes; a change beyond that throws
+// A list saves as at most 4 GiB - 1 bytes; a change beyond that throws
 // std::length_error and leaves the list as it was. clear() gives the memory
 // back. Indexes past the end are the caller's fault, as with a vector;
 // at() throws std::out_of_range.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmar {
+
+namespace detail {
+
+// A growable array of 32-bit offsets that can be written ahead of its size,
+// for the indexing pass; starts holding the single offset 0.
+class Offsets {
+public:
+    Offsets() { push_back(0); }
+    Offsets(const Offsets&) = delete;
+    Offsets& operator=(const Offsets&) = delete;
+    ~Offsets() { std::free(m_data); }
+
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    std::size_t capacity() const noexcept { return m_capacity; }
+    std::uint32_t operator[](std::size_t i) const noexcept { return m_data[i]; }
+    std::uint32_t back() const noexcept { return m_data[m_size - 1]; }
+
+    void push_back(std::uint32_t offset) {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = offset;
+    }
+    void pop_back() noexcept { --m_size; }
+    // Only ever shrinks.
+    void resize(std::size_t size) noexcept { m_size = size < m_size ? size : m_size; }
+    void reserve(std::size_t capacity) {
+        if (capacity > m_capacity)
+            reallocate(capacity);
+    }
+    void shrink_to_fit() {
+        if (m_size < m_capacity)
+            reallocate(m_size);
+    }
+    // Room for count more offsets past the end, written through the pointer
+    // and then taken by commit.
+    std::uint32_t* room(std::size_t count) {
+        if (m_size + count > m_capacity)
+            grow(m_size + count);
+        return m_data + m_size;
+    }
+    void commit(std::size_t count) noexcept { m_size += count; }
+
+private:
+    void grow(std::size_t needed) {
+        reallocate(needed > m_capacity + m_capacity / 2 + 16 ? needed
+                                                             : m_capacity + m_capacity / 2 + 16);
+    }
+    void reallocate(std::size_t capacity);
+
+    std::uint32_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// Lines stored one after another, each with its line end, and where each
+// starts; starts holds one more entry, the end of the last line. A loaded
+// chunk holds a file's bytes as read: its lines hold no CR, LF or NUL, and
+// marks lists the lines whose end is not CR LF (a lone CR or LF, or none at
+// the end). A built chunk holds lines that were set, each followed by CR LF;
+// marks lists the lines that hold a CR, LF or NUL themselves.
+struct LineChunk {
+    enum class Kind { Loaded, Built };
+
+    LineChunk() = default;
+    LineChunk(const LineChunk&) = delete;
+    LineChunk& operator=(const LineChunk&) = delete;
+    ~LineChunk();
+
+    std::size_t lineCount() const noexcept { return starts.size() - 1; }
+    std::string_view line(std::size_t j) const noexcept {
+        const char* const b = bytes + starts[j];
+        std::size_t n = starts[j + 1] - starts[j];
+        if (kind == Kind::Built)
+            return {b, n - 2};
+        while (n > 0 && (b[n - 1] == '\r' || b[n - 1] == '\n'))
+            --n;
+        return {b, n};
+    }
+
+    Kind kind = Kind::Built;
+    char* bytes = nullptr;
+    std::size_t capacity = 0;
+    Offsets starts;
+    std::vector<std::uint32_t> marks;
+};
+
+} // namespace detail
 
 class Lines {
 public:
@@ -124,23 +217,25 @@ public:
     explicit Lines(std::size_t count) : Lines(count, std::string_view()) {}
     Lines(std::size_t count, std::string_view line);
     Lines(const_iterator first, const_iterator last);
-    Lines(const Lines& other);
+    Lines(const Lines& other) = default;
     Lines(Lines&& other) noexcept;
-    Lines& operator=(const Lines& other);
+    Lines& operator=(const Lines& other) = default;
     Lines& operator=(Lines&& other) noexcept;
-    ~Lines();
+    ~Lines() = default;
 
-    std::size_t size() const noexcept { return m_ends.size(); }
-    bool empty() const noexcept { return m_ends.empty(); }
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
     // The bytes of all lines, without line ends.
-    std::size_t byteCount() const noexcept { return m_ends.empty() ? 0 : m_ends.back(); }
-    const char* data() const noexcept { return m_bytes; }
+    std::size_t byteCount() const noexcept { return m_byteCount; }
 
     // Const, so that an assignment to a line does not compile instead of
     // silently changing a copy.
     const std::string_view operator[](std::size_t i) const noexcept {
-        const std::uint32_t begin = i == 0 ? 0 : m_ends[i - 1];
-        return {m_bytes + begin, m_ends[i] - begin};
+        if (m_pieces.size() == 1)
+            return m_pieces.front().chunk->line(m_pieces.front().first + i);
+        const std::size_t p = pieceOf(i);
+        const Piece& piece = m_pieces[p];
+        return piece.chunk->line(piece.first + (i - m_pieceStarts[p]));
     }
     const std::string_view at(std::size_t i) const;
     const std::string_view front() const noexcept { return (*this)[0]; }
@@ -156,6 +251,7 @@ public:
     void pop_back() noexcept;
     // Empties the list and gives its memory back.
     void clear() noexcept;
+    // Room for lines appended by push_back.
     void reserve(std::size_t lineCount, std::size_t byteCount);
     void shrink_to_fit();
 
@@ -174,20 +270,33 @@ public:
     const_iterator erase(const_iterator first, const_iterator last);
 
     // Empties the list and gives a buffer for capacity raw bytes, to be
-    // filled by the caller and then split by splitInPlace.
+    // filled by the caller and then split by splitInPlace. The buffer is not
+    // cleared first.
     char* rawBuffer(std::size_t capacity);
-    // Splits the first size bytes (at most the capacity asked for) of the raw
-    // buffer into lines, as described above, and gives back the memory not
-    // needed.
+    // May be called while the raw buffer fills, with the number of bytes in
+    // it so far: indexes what it can of them while they are still in the
+    // cache, so that splitInPlace has less left to do.
+    void indexAhead(std::size_t available);
+    // Indexes the first size bytes (at most the capacity asked for) of the
+    // raw buffer as lines, as described above. The bytes stay where they are.
     void splitInPlace(std::size_t size);
 
     std::vector<std::string> toVector() const;
 
+    // The index of the first line that holds a CR, LF or NUL, or size() when
+    // none does. Lines are looked at when they are set, so this is quick.
+    std::size_t firstLineWithBreak() const noexcept;
+    // Whether both lists read their line i from the same bytes in memory,
+    // as an unchanged copy does.
+    bool sharesLine(const Lines& other, std::size_t i) const noexcept;
+
     // The list as a file holds it: every line followed by CR LF.
-    std::size_t savedSize() const noexcept { return byteCount() + 2 * size(); }
+    std::size_t savedSize() const noexcept { return m_byteCount + 2 * m_size; }
     // Hands the saved text to write as a run of byte spans, in order, and
     // stops as soon as write returns false; returns whether every span was
-    // taken. This is the one way the text of a list reaches a file:
+    // taken. This is the one way the text of a list reaches a file. Lines as
+    // they were loaded with CR LF are handed straight from the loaded bytes,
+    // in one span per unchanged region; only the rest is joined:
     //   Lines{"a", ""}.forEachSavedChunk(w);   // w sees "a\r\n\r\n", in pieces
     bool forEachSavedChunk(const std::function<bool(std::string_view)>& write) const;
 
@@ -195,14 +304,33 @@ public:
     friend bool operator==(const Lines& a, const std::vector<std::string>& b) noexcept;
 
 private:
-    std::size_t beginOf(std::size_t i) const noexcept { return i == 0 ? 0 : m_ends[i - 1]; }
-    bool holds(const char* p) const noexcept;
-    void growBytes(std::size_t needed);
-    void adjustEnds(std::size_t from, std::int64_t delta) noexcept;
+    struct Piece {
+        std::shared_ptr<detail::LineChunk> chunk;
+        std::size_t first = 0; // line of the chunk
+        std::size_t count = 0;
+    };
 
-    char* m_bytes = nullptr;
-    std::size_t m_capacity = 0;
-    std::vector<std::uint32_t> m_ends;
+    std::size_t pieceOf(std::size_t i) const noexcept;
+    // Makes line i begin a piece and returns that piece's index (the number
+    // of pieces when i == size()).
+    std::size_t cutAt(std::size_t i);
+    void renumber();
+    detail::LineChunk& appendableTail(std::size_t lineCount, std::size_t bytes);
+    void checkGrowth(std::size_t addedBytes, std::size_t addedLines) const;
+    void insertPieces(std::size_t at, const std::vector<Piece>& pieces, std::size_t lineCount,
+                      std::size_t byteCount);
+
+    std::vector<Piece> m_pieces;
+    std::vector<std::size_t> m_pieceStarts; // the first line of each piece
+    std::size_t m_size = 0;
+    std::size_t m_byteCount = 0;
+    // Between rawBuffer and splitInPlace: the buffer and how far indexAhead
+    // got in it.
+    std::shared_ptr<detail::LineChunk> m_raw;
+    std::size_t m_rawScanned = 0;
+    std::uint64_t m_rawCarry = 0;
+    std::size_t m_rawLineEndBytes = 0;
+    bool m_rawStopped = false;
 };
 
 // Prints the lines quoted, bytes outside printable ASCII as \xNN, so that a

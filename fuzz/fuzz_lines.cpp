@@ -7,16 +7,23 @@
 // reference splitter written here from the file format, give no line that
 // holds CR, LF or NUL, and JoinLines must put exactly CR LF after every line,
 // so that saved lines load again as the same lines. ListCreatureNames must
-// give the name line of every whole 16-line record.
+// give the name line of every whole 16-line record. A text whose every line
+// ends in CR LF saves back byte for byte. Then a run of edits chosen from the
+// text (copies, set, insert, replace, erase, push_back, with lines cut from
+// the text, so with CR, LF and NUL in them) must keep the list in step with a
+// vector of strings, leave the copies it was made from unchanged, save as the
+// lines joined with CR LF and know its first line with a line break.
 
 #include "FuzzSupport.h"
 
 #include "bestiary/BestiaryFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace velmar;
 using namespace velmar::fuzz;
@@ -54,6 +61,115 @@ std::string Describe(const Lines& lines) {
     return out + "} (" + std::to_string(lines.size()) + " lines)";
 }
 
+std::string JoinedText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+std::size_t FirstLineWithBreak(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return i;
+    return lines.size();
+}
+
+// A small deterministic choice of edits made from the text itself.
+class Chooser {
+public:
+    explicit Chooser(std::string_view text) {
+        for (const char c : text)
+            m_state = (m_state ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    std::size_t below(std::size_t n) {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return n == 0 ? 0 : static_cast<std::size_t>(m_state % n);
+    }
+
+private:
+    std::uint64_t m_state = 14695981039346656037ull;
+};
+
+void CheckEdits(std::string_view text, const Lines& loaded) {
+    Chooser choose(text);
+    const auto someLine = [&] {
+        const std::size_t at = choose.below(text.size() + 1);
+        return std::string(text.substr(at, choose.below(40)));
+    };
+    const std::vector<std::string> original = loaded.toVector();
+    Lines lines = loaded;
+    std::vector<std::string> model = original;
+    for (int step = 0; step < 24; ++step) {
+        const std::size_t at = choose.below(model.size() + 1);
+        const std::size_t left = model.size() - at;
+        switch (choose.below(6)) {
+        case 0:
+            if (at < model.size()) {
+                const std::string line = someLine();
+                lines.set(at, line);
+                model[at] = line;
+            }
+            break;
+        case 1: {
+            std::vector<std::string> added;
+            for (std::size_t n = choose.below(text.size() > 2000 ? 80 : 20); n > 0; --n)
+                added.push_back(someLine());
+            lines.insert(at, Lines(added));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), added.begin(),
+                         added.end());
+            break;
+        }
+        case 2: {
+            std::vector<std::string> by;
+            for (std::size_t n = choose.below(left + 1); n > 0; --n)
+                by.push_back(someLine());
+            lines.replace(at, Lines(by));
+            std::copy(by.begin(), by.end(), model.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        }
+        case 3: {
+            const std::size_t count = choose.below(left + 1);
+            lines.erase(at, count);
+            const auto first = model.begin() + static_cast<std::ptrdiff_t>(at);
+            model.erase(first, first + static_cast<std::ptrdiff_t>(count));
+            break;
+        }
+        case 4: {
+            // A range of the list itself, shared or copied.
+            const std::size_t count = choose.below(left + 1);
+            const Lines range(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                              lines.begin() + static_cast<std::ptrdiff_t>(at + count));
+            const std::size_t to = choose.below(model.size() + 1);
+            lines.insert(to, range);
+            const std::vector<std::string> part(model.begin() + static_cast<std::ptrdiff_t>(at),
+                                                model.begin() +
+                                                    static_cast<std::ptrdiff_t>(at + count));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), part.begin(), part.end());
+            break;
+        }
+        default: {
+            const std::string line = someLine();
+            lines.push_back(line);
+            model.push_back(line);
+        }
+        }
+        FuzzCheck(lines == model, "an edited list differs from the same edits on a vector",
+                  [&] { return "step " + std::to_string(step) + ": " + Describe(lines); });
+        FuzzCheck(lines.savedSize() == JoinedText(model).size(), "savedSize is wrong after edits");
+        FuzzCheck(lines.firstLineWithBreak() == FirstLineWithBreak(model),
+                  "the first line with a line break is not known after edits", [&] {
+                      return std::to_string(lines.firstLineWithBreak()) + " instead of " +
+                             std::to_string(FirstLineWithBreak(model));
+                  });
+    }
+    FuzzCheck(JoinLines(lines) == JoinedText(model), "an edited list does not save as its lines",
+              [&] { return Escaped(JoinLines(lines)); });
+    FuzzCheck(loaded == original, "editing a copy changed the loaded list");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               [&] { return Escaped(JoinLines(lines)); });
     FuzzCheck(SplitLines(joined) == lines, "joined lines do not split into the same lines",
               [&] { return Describe(SplitLines(joined)); });
+    if (joined == text)
+        FuzzCheck(JoinLines(lines) == text, "a text of CR LF lines does not save byte for byte");
 
     // Lines that came from a split can always be saved.
     try {
@@ -94,5 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < names.size(); ++k)
         FuzzCheck(names[k] == lines[k * CreatureRecordLines], "a listed name is not a name line",
                   [&] { return "record " + std::to_string(k); });
+
+    CheckEdits(text, lines);
     return 0;
 }

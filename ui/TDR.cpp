@@ -69,14 +69,6 @@ constexpr CardCaption CardCaptions[] = {
     {13, "Label15", "Zkušenost:"},   {15, "Label16", "Zvláštní útoky:"},
 };
 
-QStringList ToUiList(const std::vector<Bytes>& names) {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(names.size()));
-    for (const auto& name : names)
-        out.append(ToUi(name));
-    return out;
-}
-
 } // namespace
 
 TDR::TDR(RandomSource& random) : m_random(random) {
@@ -282,7 +274,7 @@ void TDR::FormCreate() {
     F->Update();
 
     CB->clearAll();
-    m_creatureNames.clear();
+    m_browser.clearList();
 
     if (F->isEmpty()) {
         CBS->clearAll();
@@ -295,19 +287,23 @@ void TDR::FormCreate() {
         CBS->setText(FileNameToUi(m_fileNames.front()));
         CBS->setItems(F->items());
 
-        m_browserLines.clear();
-        m_browserLines = LoadBestiaryFile(FileNameFromUi(CBS->text()));
+        m_browser.load(FileNameFromUi(CBS->text()));
         m_random.Reseed();
-        if (!m_browserLines.empty()) {
-            CB->setText(ToUi(m_browserLines.front()));
-            m_creatureNames = ListCreatureNames(m_browserLines);
-            CB->setItems(ToUiList(m_creatureNames));
-        }
+        listCreatures();
         CBS->setEnabled(true);
         CB->setEnabled(true);
     }
     if (CB->count() == 0)
         CB->setEnabled(false);
+}
+
+bool TDR::listCreatures() {
+    if (m_browser.lines().empty())
+        return false;
+    CB->setText(ToUi(m_browser.lines().front()));
+    m_browser.list();
+    CB->setNames(m_browser.listed());
+    return true;
 }
 
 void TDR::CBSChange() {
@@ -318,30 +314,29 @@ void TDR::CBSChange() {
     if (F->isEmpty())
         return;
 
-    m_browserLines.clear();
-    m_browserLines = LoadBestiaryFile(FileNameFromUi(CBS->text()));
+    m_browser.load(FileNameFromUi(CBS->text()));
     CB->clearAll();
-    m_creatureNames.clear();
-    if (!m_browserLines.empty()) {
-        CB->setText(ToUi(m_browserLines.front()));
-        m_creatureNames = ListCreatureNames(m_browserLines);
-        CB->setItems(ToUiList(m_creatureNames));
+    m_browser.clearList();
+    if (listCreatures())
         CB->setEnabled(true);
-    }
 }
 
 void TDR::CBChange() {
-    const auto text = FromUi(CB->text());
-    const int match = text ? ComboTextMatch(*text, m_creatureNames) : -1;
+    const QString shown = CB->text();
+    // A text of megabytes is matched only when some name is that long, so
+    // that typing into it does not convert it all at every keystroke.
+    if (shown.size() > 4096 && !m_browser.listsNameOfSize(static_cast<std::size_t>(shown.size())))
+        return;
+    const auto text = FromUi(shown);
+    const int match = text ? m_browser.matchListed(*text) : -1;
     if (match < 0)
         return;
     CB->setSelectedIndex(match);
 
     list->clearLines();
     m_combat->PrepareSlots(CB->text());
-    const std::size_t first = RecordStart(static_cast<std::size_t>(match));
-    for (std::size_t k = 0; k < CreatureRecordLines; ++k)
-        list->appendLine(ToUi(RecordLineAt(m_browserLines, first, static_cast<CreatureLine>(k))));
+    for (const std::string_view line : m_browser.card(static_cast<std::size_t>(match)))
+        list->appendLine(ToUi(line));
     m_combat->ResetSlots();
 }
 

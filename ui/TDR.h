@@ -15,17 +15,18 @@
 //                               panel GB with N1..N4 (CombatPanel).
 //   CB         424,32 153x21    the creature choice, over b.
 // Stacking follows that order (later lies on top). The browser keeps its own
-// copy of one bestiary file, BrowserLines; the refresh FormCreate re-reads the
-// file list and loads the first file; CBSChange loads the chosen file;
-// CBChange shows a creature's card and resets the combat panel.
+// copy of one bestiary file, BrowserLines, in a velmar::Browser, whose listed
+// lines CB shows by name without copying them; the refresh FormCreate
+// re-reads the file list and loads the first file; CBSChange loads the chosen
+// file; CBChange shows a creature's card and resets the combat panel.
 //
 // Logic objects the window holds, and which way the data flows:
 //   RandomSource& m_random   shared with VelmarForms, which owns it. The
 //                            refresh reseeds it; the combat panel draws lives
 //                            from it; the dice panel reseeds and draws.
-//   Lines m_browserLines     LoadBestiaryFile -> m_browserLines ->
-//                            ListCreatureNames -> CB items; on a creature
-//                            choice its record -> the card memo `list`.
+//   Browser m_browser        LoadBestiaryFile -> its lines (BrowserLines) ->
+//                            CB's model, which shows the names on demand; on
+//                            a creature choice its card -> the memo `list`.
 //   CombatPanel m_combat     reads the card's Vitality and Resilience lines
 //                            (bestiary/CreatureRecord.h) when a box is
 //                            checked; holds four velmar::CombatSlot and
@@ -40,6 +41,7 @@
 // the new-file dialog. The panels are owned here by std::unique_ptr and have
 // no Qt parent; every widget is owned by its Qt parent.
 
+#include "bestiary/Browser.h"
 #include "core/Bytes.h"
 #include "core/RandomSource.h"
 
@@ -85,7 +87,7 @@ public:
     void progrClick();
 
     // What the other windows read.
-    const velmar::Lines& BrowserLines() const { return m_browserLines; }
+    const velmar::Lines& BrowserLines() const { return m_browser.lines(); }
     const QPixmap& emblem() const { return m_emblem; }
     velmar::RandomSource& random() { return m_random; }
     void setDefaultButton(QPushButton* button);
@@ -124,11 +126,13 @@ private:
     void setTabOrders();
     void openMenuBar();
     void nameControls();
+    // Puts the loaded file's first line and creature names into CB; false
+    // when the file holds no line.
+    bool listCreatures();
 
     velmar::RandomSource& m_random;
-    velmar::Lines m_browserLines;
-    std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
-    std::vector<velmar::Bytes> m_creatureNames; // the items of CB
+    velmar::Browser m_browser;            // BrowserLines and the items of CB
+    std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
     QPixmap m_emblem;
     DefaultButton* m_defaultButton = nullptr;
     std::unique_ptr<CombatPanel> m_combat;

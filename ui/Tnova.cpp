@@ -20,6 +20,7 @@
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/MessageSink.h"
+#include "ui/controls/NameListModel.h"
 #include "ui/controls/SpinEdit.h"
 
 #include <QLineEdit>
@@ -62,7 +63,7 @@ Tnova::Tnova() {
     bytost->setGeometry(296, 16, ComboWidth, EditHeight);
     bytost->setText(NewCreatureText());
     bytost->setItems({NewCreatureText()});
-    m_creatureItems = {FromUiOrThrow(NewCreatureText())};
+    m_newCreatureItem = FromUiOrThrow(NewCreatureText());
 
     Label1 = addLabel("Label1", "Název:", 16, 56);
     nazev = addEdit("nazev", 144, 56, 217);
@@ -203,14 +204,8 @@ void Tnova::loadChosenFile() {
 void Tnova::refillCreatures() {
     bytost->clearAll();
     bytost->setText(NewCreatureText());
-    m_creatureItems.assign(1, FromUiOrThrow(NewCreatureText()));
-    const std::vector<Bytes> names = ListCreatureNames(EditorLines);
-    m_creatureItems.insert(m_creatureItems.end(), names.begin(), names.end());
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(m_creatureItems.size()));
-    for (const auto& item : m_creatureItems)
-        items.append(ToUi(item));
-    bytost->setItems(items);
+    // The names are read from a copy of EditorLines that shares its bytes.
+    bytost->setNames(EditorLines, {NewCreatureText()});
 }
 
 void Tnova::resetFields() {
@@ -318,7 +313,12 @@ void Tnova::CBSChange() {
 
 void Tnova::bytostChange() {
     const auto text = FromUi(bytost->text());
-    const int match = text ? ComboTextMatch(*text, m_creatureItems) : -1;
+    const NameListModel& items = bytost->itemModel();
+    const auto itemBytes = [&](std::size_t i) -> std::string_view {
+        return i == 0 ? std::string_view(m_newCreatureItem) : *items.name(static_cast<int>(i));
+    };
+    const int match =
+        text ? ComboTextMatch(*text, static_cast<std::size_t>(items.rowCount()), itemBytes) : -1;
     if (match < 0)
         return;
     bytost->setSelectedIndex(match);

@@ -130,6 +130,6 @@ private:
     QLineEdit* textEdit(velmar::CreatureLine line) const;
     Label* textLabel(velmar::CreatureLine line) const;
 
-    std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
-    std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first
+    std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
+    velmar::Bytes m_newCreatureItem;      // the first item of bytost, "Nová bytost", as bytes
 };

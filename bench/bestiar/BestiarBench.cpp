@@ -99,7 +99,7 @@ void Load(benchmark::State& state) {
     const std::string name = TheFixture().source();
     for (auto _ : state) {
         const velmar::Lines lines = velmar::LoadBestiaryFile(name);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(state.iterations() * TheFixture().size());
 }

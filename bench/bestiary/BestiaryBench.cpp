@@ -4,13 +4,18 @@
 // Loading and saving a bestiary of 100,000 creatures made of the sample
 // creatures, each measured against the floor of the bare file operation on
 // the same bytes in the same run:
-//   load + list names   against one read of the file into a string;
-//   save                against one write and fsync of the same bytes.
-// After the run the two ratios are printed with their targets, and beside
-// them what the list of lines alone costs against the read floor.
+//   load + list names   against a read of the file into uncleared memory;
+//   save (unchanged, and with one record replaced)
+//                       against a durable write of the same bytes: a
+//                       temporary file synced and renamed over a copy, and
+//                       the directory synced.
+// The files lie in $VELMAR_BENCH_DIR (or the temporary directory); the run
+// says whether that is on the disk or on tmpfs.
 
+#include "../Floors.h"
 #include "BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/Browser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 using velmar::Bytes;
@@ -37,29 +38,33 @@ constexpr int CreatureCount = 100000;
 
 class Fixture {
 public:
-    Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bestiary-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary directory");
-        m_dir = pattern;
-        m_lines = velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, CreatureCount);
-        m_text = velmar::JoinLines(m_lines);
-        velmar::SaveBestiaryFile(source(), m_lines);
+    Fixture() : m_dir(velmar::bench::BenchDirectory()) {
+        const Lines built = velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, CreatureCount);
+        m_text = velmar::JoinLines(built);
+        velmar::SaveBestiaryFile(source(), built);
+        m_loaded = velmar::LoadBestiaryFile(source());
+        m_changed = m_loaded;
+        Lines record(m_loaded.begin() + 16 * 500, m_loaded.begin() + 16 * 501);
+        record.set(3, "changed");
+        m_changed.replace(16 * 500, record);
+        velmar::SaveBestiaryFile(target("floor.bst"), m_loaded);
     }
     ~Fixture() {
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }
 
+    const std::string& dir() const { return m_dir; }
     std::string source() const { return m_dir + "/source.bst"; }
     std::string target(const char* name) const { return m_dir + "/" + name; }
-    const Lines& lines() const { return m_lines; }
+    const Lines& loaded() const { return m_loaded; }
+    const Lines& changed() const { return m_changed; }
     const Bytes& text() const { return m_text; }
 
 private:
     std::string m_dir;
-    Lines m_lines;
+    Lines m_loaded;
+    Lines m_changed;
     Bytes m_text;
 };
 
@@ -70,17 +75,9 @@ Fixture& TheFixture() {
 
 void ReadFloor(benchmark::State& state) {
     const std::string name = TheFixture().source();
-    for (auto _ : state) {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0)
-            state.SkipWithError("cannot open the bestiary");
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    for (auto _ : state)
+        if (velmar::bench::ReadFloor(name) != static_cast<std::int64_t>(TheFixture().text().size()))
             state.SkipWithError("short read");
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes.data());
-    }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(TheFixture().text().size()));
 }
@@ -88,54 +85,38 @@ void ReadFloor(benchmark::State& state) {
 void LoadAndList(benchmark::State& state) {
     const std::string name = TheFixture().source();
     for (auto _ : state) {
-        const Lines lines = velmar::LoadBestiaryFile(name);
-        const auto names = velmar::ListCreatureNames(lines);
-        if (names.size() != CreatureCount)
+        velmar::Browser browser;
+        browser.load(name);
+        browser.list();
+        if (browser.listedCount() != CreatureCount)
             state.SkipWithError("wrong number of creatures");
-        benchmark::DoNotOptimize(names.data());
+        benchmark::DoNotOptimize(browser.listedName(CreatureCount - 1).data());
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(TheFixture().text().size()));
 }
 
-// Not a floor but the cost of the container alone: building and dropping the
-// same 1.6 million lines from offsets known beforehand, with no file and no
-// search for line ends. Load + list cannot go below read + this.
-void LinesOnly(benchmark::State& state) {
-    const Bytes& text = TheFixture().text();
-    const Lines& source = TheFixture().lines();
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    spans.reserve(source.size());
-    std::size_t start = 0;
-    for (const std::string_view line : source) {
-        spans.emplace_back(start, line.size());
-        start += line.size() + 2;
-    }
-    for (auto _ : state) {
-        Lines lines;
-        lines.reserve(spans.size(), source.byteCount());
-        for (const auto& [offset, length] : spans)
-            lines.push_back(std::string_view(text.data() + offset, length));
-        benchmark::DoNotOptimize(lines.data());
-    }
-}
-
-void WriteFloor(benchmark::State& state) {
+void DurableWriteFloor(benchmark::State& state) {
     const std::string name = TheFixture().target("floor.bst");
     const Bytes& text = TheFixture().text();
-    for (auto _ : state) {
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            ::fsync(fd) != 0)
+    for (auto _ : state)
+        if (!velmar::bench::DurableWriteFloor(name, text))
             state.SkipWithError("cannot write the floor file");
-        ::close(fd);
-    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-void Save(benchmark::State& state) {
+void SaveUnchanged(benchmark::State& state) {
     const std::string name = TheFixture().target("saved.bst");
-    const Lines& lines = TheFixture().lines();
+    const Lines& lines = TheFixture().loaded();
+    for (auto _ : state)
+        velmar::SaveBestiaryFile(name, lines);
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(TheFixture().text().size()));
+}
+
+void SaveChanged(benchmark::State& state) {
+    const std::string name = TheFixture().target("saved.bst");
+    const Lines& lines = TheFixture().changed();
     for (auto _ : state)
         velmar::SaveBestiaryFile(name, lines);
     state.SetBytesProcessed(state.iterations() *
@@ -144,9 +125,9 @@ void Save(benchmark::State& state) {
 
 BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoadAndList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(LinesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(SaveUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(SaveChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps the real time per iteration of every run while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -166,10 +147,11 @@ public:
         if (s == m_seconds.end() || f == m_seconds.end() || f->second <= 0)
             return;
         const double ratio = s->second / f->second;
-        if (target <= 0)
-            std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
-        else {
-            std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
+        if (target <= 0) {
+            std::printf("%-13s / %-17s = %5.2f  (reference)\n", subject, floor, ratio);
+            std::printf("FIGURE\t%s / %s\t%.2f\t-\treference\n", subject, floor, ratio);
+        } else {
+            std::printf("%-13s / %-17s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
                         target, ratio <= target ? "" : "  ABOVE TARGET");
             // The line bench/run gathers into its table.
             std::printf("FIGURE\t%s / %s\t%.2f\t%.2f\t%s\n", subject, floor, ratio, target,
@@ -188,11 +170,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TheFixture();
+    std::printf("files on %s (%s)\n", TheFixture().dir().c_str(),
+                velmar::bench::FileSystemOf(TheFixture().dir()).c_str());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("LoadAndList", "ReadFloor", 4.0);
-    reporter.PrintRatio("LinesOnly", "ReadFloor", 0);
-    reporter.PrintRatio("Save", "WriteFloor", 1.5);
+    reporter.PrintRatio("LoadAndList", "ReadFloor", 2.5);
+    reporter.PrintRatio("SaveUnchanged", "DurableWriteFloor", 0);
+    reporter.PrintRatio("SaveChanged", "DurableWriteFloor", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The slowest roll the arrows reach, the single-value range 1000000..1000000,
-// from a clock value whose draw loop is unusually long, against plain serial
+// from the clock value whose draw loop is the longest of the day, against plain serial
 // loops of the very same draws measured in the same run.
 //
 // Prints the roll's time as a ratio to each loop after the usual table. The
@@ -25,10 +25,11 @@ namespace {
 
 using namespace velmar;
 
-// 268 ms after midnight: the loop takes 7,962,068 draws, against about a
-// million on average.
-constexpr std::uint32_t UnluckyMs = 268u;
-constexpr std::uint64_t UnluckyDraws = 7962068u;
+// 13:37:33.826 (49,053,826 ms after midnight) is the worst clock value of the
+// day, as scripts/scan-worst-roll finds: the loop takes 8,496,184 draws,
+// against about a million on average.
+constexpr std::uint32_t UnluckyMs = 49053826u;
+constexpr std::uint64_t UnluckyDraws = 8496184u;
 const Bytes Bound = "1000000";
 
 // The loop as a direct reading of the roll would write it: both bounds read

@@ -1,17 +1,29 @@
 // SPDX-FileCopyrightText: 2026 Velmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the game master feels of the windows, each as a ratio to a floor
-// measured in the same run:
-//   start-up to the first painted main window, with the sample bestiaries,
-//     against a process that starts an empty QApplication and quits;
-//   choosing a bestiary of 100,000 creatures in "Ze souboru:" until the
-//     window is idle again, against loading and listing the same file;
-//   peak memory with that file open in the main window and the editor,
-//     over the empty program's baseline, against the file's size.
+// What the game master waits for in the windows, each as a ratio to an
+// honest floor measured in the same run, with a bestiary of 100,000
+// creatures:
+//   start-up to the first idle after the first paint, against a process
+//     that starts an empty QApplication and quits;
+//   choosing the file in "Ze souboru:" and opening the editor on it, each
+//     until the windows are idle again, against reading the file into
+//     uncleared memory;
+//   the editor's "Použij" (place the record, write, rebuild its lists) and
+//     "OK" (the same, close, refresh the main window), against a durable
+//     write of the same bytes (a temporary file synced, renamed over a copy,
+//     the directory synced);
+//   a keystroke in the creature combo box with a file of one 30 MB line,
+//     against one with a small file;
+//   peak memory once the main window and the editor hold the file and two
+//     "Použij" and an "OK" have run, over the empty program, against the
+//     file's size.
 // The start-up and memory figures run in child processes of this program,
-// so each starts clean. Run it on the offscreen platform.
+// so each starts clean. Run it on the offscreen platform; the files lie in
+// $VELMAR_BENCH_DIR (or the temporary directory), and the run says whether
+// that is on the disk or on tmpfs.
 
+#include "../Floors.h"
 #include "../bestiary/BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
 #include "core/RandomSource.h"
@@ -22,19 +34,23 @@
 #include "ui/controls/Fonts.h"
 #include "ui/controls/MessageSink.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -43,10 +59,14 @@
 namespace {
 
 std::string g_self;
-std::string g_bigDir;   // holds a.bst (small) and big.bst (100,000 creatures)
-std::string g_emptyDir; // holds no bestiary
+std::string g_bigDir;      // holds a.bst (small) and big.bst (100,000 creatures)
+std::string g_bigFirstDir; // holds only big.bst, which the refresh loads first
+std::string g_emptyDir;    // holds no bestiary
 std::string g_sampleDir;
+std::string g_hugeLineDir;  // holds a bestiary of one 30 MB line
+std::string g_smallLineDir; // holds a bestiary of one short line
 std::uintmax_t g_bigSize = 0;
+velmar::Bytes g_bigText;
 
 class SilentSink : public MessageSink {
 public:
@@ -108,8 +128,15 @@ int ChildStartUp(int argc, char** argv, const char* dir) {
     return 0;
 }
 
+// Sets the editor to overwrite one existing creature of the big file.
+void ChooseCreatureToOverwrite(Tnova* ed, const char* name) {
+    ed->nazev->setText(name);
+    ed->uc->setText("12");
+}
+
 // Prints the peak resident size in KiB after opening the first file of dir in
-// the main window and, with "editor", in the editor too.
+// the main window and, with "editor", in the editor too, where two "Použij"
+// and an "OK" then run.
 int ChildMemory(int argc, char** argv, const char* dir, bool editor) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
@@ -120,8 +147,19 @@ int ChildMemory(int argc, char** argv, const char* dir, bool editor) {
     velmar::SystemClock clock;
     {
         VelmarForms forms(clock);
-        if (editor)
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (editor) {
             Forms().DR->UpravitClick();
+            QApplication::processEvents();
+            Tnova* ed = Forms().nova;
+            ChooseCreatureToOverwrite(ed, "Tvor 050000");
+            ed->pouzClick();
+            ChooseCreatureToOverwrite(ed, "Tvor 050001");
+            ed->pouzClick();
+            ChooseCreatureToOverwrite(ed, "Tvor 050002");
+            ed->OKClick();
+        }
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         std::printf("%ld\n", PeakRssKiB());
@@ -173,61 +211,193 @@ void BM_StartUp(benchmark::State& state) {
             state.SkipWithError("child failed");
 }
 
-void BM_LoadAndListFloor(benchmark::State& state) {
+void BM_ReadFloor(benchmark::State& state) {
     const std::string name = g_bigDir + "/big.bst";
-    for (auto _ : state) {
-        auto lines = velmar::LoadBestiaryFile(name);
-        auto names = velmar::ListCreatureNames(lines);
-        benchmark::DoNotOptimize(names.data());
-    }
+    for (auto _ : state)
+        if (velmar::bench::ReadFloor(name) != static_cast<std::int64_t>(g_bigSize))
+            state.SkipWithError("short read");
 }
 
-void BM_ChooseBigFile(benchmark::State& state) {
+void BM_DurableWriteFloor(benchmark::State& state) {
+    const std::string name = g_bigDir + "/floor.bst";
+    for (auto _ : state)
+        if (!velmar::bench::DurableWriteFloor(name, g_bigText))
+            state.SkipWithError("cannot write the floor file");
+}
+
+// Runs body with the windows made in dir, the messages silenced.
+template <class Body> void WithWindows(const std::string& dir, Body body) {
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(g_bigDir));
+    QDir::setCurrent(QString::fromStdString(dir));
     SilentSink sink;
     SetMessageSink(&sink);
     velmar::FixedClock clock;
     {
         VelmarForms forms(clock);
-        TDR* dr = Forms().DR;
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
-        for (auto _ : state) {
-            dr->CBS->setText("big.bst");
-            dr->CBSChange();
-            QApplication::processEvents();
-            QApplication::processEvents();
-            state.PauseTiming();
-            dr->CBS->setText("a.bst");
-            dr->CBSChange();
-            QApplication::processEvents();
-            state.ResumeTiming();
-        }
+        body();
     }
     SetMessageSink(nullptr);
     QDir::setCurrent(previous);
 }
 
-BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_LoadAndListFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_ChooseBigFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void Settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void BM_ChooseBigFile(benchmark::State& state) {
+    WithWindows(g_bigDir, [&] {
+        TDR* dr = Forms().DR;
+        for (auto _ : state) {
+            dr->CBS->setText("big.bst");
+            dr->CBSChange();
+            Settle();
+            state.PauseTiming();
+            dr->CBS->setText("a.bst");
+            dr->CBSChange();
+            Settle();
+            state.ResumeTiming();
+        }
+        if (dr->CB->count() != 3)
+            state.SkipWithError("the small file was not listed");
+    });
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+    WithWindows(g_bigFirstDir, [&] {
+        for (auto _ : state) {
+            Forms().DR->UpravitClick();
+            Settle();
+            state.PauseTiming();
+            if (Forms().nova->bytost->count() != 100001)
+                state.SkipWithError("the editor does not list the big file");
+            Forms().nova->hide();
+            Settle();
+            state.ResumeTiming();
+        }
+    });
+}
+
+void BM_Pouzij(benchmark::State& state) {
+    WithWindows(g_bigFirstDir, [&] {
+        Forms().DR->UpravitClick();
+        Settle();
+        Tnova* ed = Forms().nova;
+        int k = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            ChooseCreatureToOverwrite(ed, k++ % 2 ? "Tvor 050000" : "Tvor 050001");
+            state.ResumeTiming();
+            ed->pouzClick();
+            Settle();
+        }
+        if (ed->bytost->count() != 100001)
+            state.SkipWithError("the save changed the number of creatures");
+    });
+}
+
+void BM_OK(benchmark::State& state) {
+    WithWindows(g_bigFirstDir, [&] {
+        Tnova* ed = Forms().nova;
+        int k = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            Forms().DR->UpravitClick();
+            Settle();
+            ChooseCreatureToOverwrite(ed, k++ % 2 ? "Tvor 050000" : "Tvor 050001");
+            state.ResumeTiming();
+            ed->OKClick();
+            Settle();
+        }
+        if (ed->isVisible() || Forms().DR->CB->count() != 100000)
+            state.SkipWithError("OK did not close the editor and refresh the main window");
+    });
+}
+
+// One letter typed at the end of the creature combo box's text and taken
+// back, the window idle after each.
+void TypeIntoCreatureCombo(benchmark::State& state, const std::string& dir) {
+    WithWindows(dir, [&] {
+        QLineEdit* edit = Forms().DR->CB->lineEdit();
+        Forms().DR->CB->setEnabled(true);
+        edit->end(false);
+        for (auto _ : state) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+            QApplication::sendEvent(edit, &press);
+            Settle();
+            state.PauseTiming();
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(edit, &back);
+            Settle();
+            state.ResumeTiming();
+        }
+    });
+}
+
+void BM_KeystrokeSmallLine(benchmark::State& state) {
+    TypeIntoCreatureCombo(state, g_smallLineDir);
+}
+
+void BM_KeystrokeHugeLine(benchmark::State& state) {
+    TypeIntoCreatureCombo(state, g_hugeLineDir);
+}
+
+// Other work on the machine only ever slows a run down, so the ratios use
+// the fastest of three repetitions.
+BENCHMARK(BM_StartUpFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_ReadFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(3);
+BENCHMARK(BM_ChooseBigFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_OpenEditor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_DurableWriteFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_Pouzij)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_OK)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_KeystrokeSmallLine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+BENCHMARK(BM_KeystrokeHugeLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        for (const auto& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const std::string name = run.run_name.function_name;
+            const auto it = m_times.find(name);
+            if (it == m_times.end() || t < it->second)
+                m_times[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    double time(const std::string& prefix) const {
-        for (const auto& [name, t] : m_times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
+    double time(const std::string& name) const {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
     }
 
 private:
@@ -235,8 +405,17 @@ private:
 };
 
 void PrintFigure(const char* name, double ratio, double target) {
+    if (target <= 0) {
+        std::printf("FIGURE\t%s\t%.2f\t-\treference\n", name, ratio);
+        return;
+    }
     std::printf("FIGURE\t%s\t%.2f\t%.2f\t%s\n", name, ratio, target,
                 ratio <= target ? "ok" : "ABOVE TARGET");
+}
+
+void WriteOneLine(const std::string& path, std::size_t length) {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(length, 'a') << "\r\n";
 }
 
 } // namespace
@@ -252,17 +431,34 @@ int main(int argc, char** argv) {
         return ChildMemory(argc, argv, argv[2], true);
 
     g_self = std::filesystem::canonical("/proc/self/exe").string();
-    QTemporaryDir big, empty, samples;
-    g_bigDir = big.path().toStdString();
-    g_emptyDir = empty.path().toStdString();
-    g_sampleDir = samples.path().toStdString();
+    const std::string root = velmar::bench::BenchDirectory();
+    const auto made = [&](const char* name) {
+        const std::string dir = root + "/" + name;
+        std::filesystem::create_directory(dir);
+        return dir;
+    };
+    g_bigDir = made("big");
+    g_bigFirstDir = made("big-first");
+    g_emptyDir = made("empty");
+    g_sampleDir = made("samples");
+    g_hugeLineDir = made("huge-line");
+    g_smallLineDir = made("small-line");
     for (const auto& entry : std::filesystem::directory_iterator(VELMAR_SAMPLES_DIR))
         if (entry.path().extension() == ".bst")
             std::filesystem::copy_file(entry.path(),
                                        g_sampleDir + "/" + entry.path().filename().string());
     WriteBigBestiary(g_bigDir + "/a.bst", 3);
     WriteBigBestiary(g_bigDir + "/big.bst", 100000);
+    std::filesystem::copy_file(g_bigDir + "/big.bst", g_bigDir + "/floor.bst");
+    std::filesystem::copy_file(g_bigDir + "/big.bst", g_bigFirstDir + "/big.bst");
     g_bigSize = std::filesystem::file_size(g_bigDir + "/big.bst");
+    {
+        std::ifstream in(g_bigDir + "/big.bst", std::ios::binary);
+        g_bigText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    WriteOneLine(g_hugeLineDir + "/huge.bst", 30u * 1000 * 1000);
+    WriteOneLine(g_smallLineDir + "/small.bst", 20);
+    std::printf("files on %s (%s)\n", root.c_str(), velmar::bench::FileSystemOf(root).c_str());
 
     QApplication app(argc, argv);
     InstallFontSubstitutes();
@@ -270,24 +466,31 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // Memory: the big file first in its own directory.
-    QTemporaryDir bigFirst;
-    std::filesystem::copy_file(g_bigDir + "/big.bst", bigFirst.path().toStdString() + "/big.bst");
     std::string baselineOut, peakOut;
     RunChild({"--child-memory", g_emptyDir}, &baselineOut);
-    RunChild({"--child-memory-editor", bigFirst.path().toStdString()}, &peakOut);
+    RunChild({"--child-memory-editor", g_bigFirstDir}, &peakOut);
     const double baseline = std::atof(baselineOut.c_str()) * 1024.0;
     const double peak = std::atof(peakOut.c_str()) * 1024.0;
 
+    const double read = reporter.time("BM_ReadFloor");
+    const double durable = reporter.time("BM_DurableWriteFloor");
     std::printf("\n");
     PrintFigure("start-up / empty QApplication",
-                reporter.time("BM_StartUp/") / reporter.time("BM_StartUpFloor"), 3.0);
-    PrintFigure("choose 100,000 creatures / load and list",
-                reporter.time("BM_ChooseBigFile") / reporter.time("BM_LoadAndListFloor"), 3.0);
-    PrintFigure("peak memory over baseline / file size", (peak - baseline) / double(g_bigSize),
-                3.0);
-    std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB)\n",
-                static_cast<double>(g_bigSize) / 1048576.0, baseline / 1048576.0, peak / 1048576.0);
+                reporter.time("BM_StartUp") / reporter.time("BM_StartUpFloor"), 3.0);
+    PrintFigure("choose 100,000 creatures / read", reporter.time("BM_ChooseBigFile") / read, 3.0);
+    PrintFigure("open the editor / read", reporter.time("BM_OpenEditor") / read, 4.0);
+    PrintFigure("\"Použij\" / durable write", reporter.time("BM_Pouzij") / durable, 2.0);
+    PrintFigure("\"OK\" / durable write", reporter.time("BM_OK") / durable, 3.0);
+    PrintFigure("keystroke, one 30 MB line / small file",
+                reporter.time("BM_KeystrokeHugeLine") / reporter.time("BM_KeystrokeSmallLine"), 0);
+    PrintFigure("peak memory over the empty program / file size",
+                (peak - baseline) / double(g_bigSize), 2.5);
+    std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB; read %.1f ms, durable write "
+                "%.1f ms)\n",
+                static_cast<double>(g_bigSize) / 1048576.0, baseline / 1048576.0, peak / 1048576.0,
+                read * 1e3, durable * 1e3);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     benchmark::Shutdown();
     return 0;
 }

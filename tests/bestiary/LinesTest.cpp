@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace velmar {
@@ -12,40 +13,18 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(Lines, SplitFollowsTheLineEndRules) {
-    struct Case {
-        std::string text;
-        Lines lines;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\n", {"a"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb", {"a", "b"}},
-        {"a\n\rb", {"a", "", "b"}},
-        {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"\r\n", {""}},
-        {"\r\n\r\n", {"", ""}},
-        {"\n\n", {"", ""}},
-        {"\r", {""}},
-        {" \r\n", {" "}},
-        {"a\r\nb\n", {"a", "b"}},
-        {"a\0b\r\nc"s, {"a"}},
-        {"\0abc"s, {}},
-        {"a\r\n\0b\r\n"s, {"a"}},
-        {"\x8A"
-         "akal\r\n\xC1"
-         "bel\r\n",
-         {"\x8A"
-          "akal",
-          "\xC1"
-          "bel"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << testing::PrintToString(c.text);
+// The line-end rules have their one table in the core tests of Lines; here
+// SplitLines must give what splitting in the list's own buffer gives.
+TEST(Lines, SplitIsTheSplitInPlaceOfACopy) {
+    const std::string texts[] = {
+        "",           "a\r\nb", "a\n\rb",
+        "a\0b\r\nc"s, "\0abc"s, std::string(100, 'x') + "\r\n" + std::string(50, 'y') + "\r"};
+    for (const std::string& text : texts) {
+        Lines expected;
+        std::memcpy(expected.rawBuffer(text.size()), text.data(), text.size());
+        expected.splitInPlace(text.size());
+        EXPECT_EQ(SplitLines(text), expected) << testing::PrintToString(text);
+    }
 }
 
 TEST(Lines, JoinEndsEveryLineWithCrLf) {

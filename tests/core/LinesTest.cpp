@@ -60,7 +60,7 @@ TEST(Lines, EveryWayOfBuildingGivesTheSameLines) {
         EXPECT_EQ(c.lines.front(), "Orc");
         EXPECT_EQ(c.lines.back(), "");
         EXPECT_EQ(c.lines.byteCount(), 3 + 3 + 256 + 6);
-        EXPECT_EQ(std::string(c.lines.data(), 6), "Orc3+1");
+        EXPECT_EQ(c.lines.savedSize(), 3 + 3 + 256 + 6 + 2 * 6);
     }
     EXPECT_EQ(Lines(3, "ab"), (Strings{"ab", "ab", "ab"}));
     EXPECT_EQ(Lines(2), (Strings{"", ""}));
@@ -260,48 +260,181 @@ TEST(Lines, CopiesAreIndependentAndClearGivesTheMemoryBack) {
 
     original.clear();
     EXPECT_TRUE(original.empty());
-    EXPECT_EQ(original.data(), nullptr);
+    EXPECT_EQ(original.savedSize(), 0u);
     original.push_back("again");
     EXPECT_EQ(original, (Strings{"again"}));
 }
 
+// The saved text of a list, gathered from forEachSavedChunk, and how many
+// spans it came in.
+struct Saved {
+    std::string text;
+    std::vector<std::string_view> spans;
+};
+
+Saved SavedText(const Lines& lines) {
+    Saved saved;
+    EXPECT_TRUE(lines.forEachSavedChunk([&](std::string_view span) {
+        saved.text.append(span);
+        saved.spans.push_back(span);
+        return true;
+    }));
+    return saved;
+}
+
+std::string Joined(const Strings& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+enum class Save { AsRead, Changed };
+
 TEST(Lines, SplitInPlaceFollowsTheLineEndRules) {
+    // AsRead: the loaded bytes are saved as they are, in one span straight
+    // from the buffer; Changed: some line end is not CR LF, or a NUL cut the
+    // text, so the saved text differs from what was read.
     const struct {
         std::string text;
         Strings lines;
+        Save save;
     } cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\nb\rc", {"a", "b", "c"}},
-        {"a\n\rb", {"a", "", "b"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\r\nb\n", {"a", "b"}},
+        {"", {}, Save::AsRead},
+        {"a", {"a"}, Save::Changed},
+        {"a\r\n", {"a"}, Save::AsRead},
+        {"a\r\nb", {"a", "b"}, Save::Changed},
+        {"a\nb", {"a", "b"}, Save::Changed},
+        {"a\rb", {"a", "b"}, Save::Changed},
+        {"a\nb\rc", {"a", "b", "c"}, Save::Changed},
+        {"a\n\rb", {"a", "", "b"}, Save::Changed},
+        {"a\r\n\r\nb", {"a", "", "b"}, Save::Changed},
+        {"a\r\r\nb", {"a", "", "b"}, Save::Changed},
+        {"\r\n", {""}, Save::AsRead},
+        {"\r\n\r\n", {"", ""}, Save::AsRead},
+        {"\n\n", {"", ""}, Save::Changed},
+        {"\r", {""}, Save::Changed},
+        {" \r\n", {" "}, Save::AsRead},
+        {"a\r\nb\n", {"a", "b"}, Save::Changed},
         {"long line of many bytes\r\nand another one\r\n",
-         {"long line of many bytes", "and another one"}},
-        {"a\0b\r\nc"s, {"a"}},
-        {"\0abc"s, {}},
+         {"long line of many bytes", "and another one"},
+         Save::AsRead},
+        {"a\0b\r\nc"s, {"a"}, Save::Changed},
+        {"\0abc"s, {}, Save::Changed},
+        {"a\r\n\0b\r\n"s, {"a"}, Save::Changed},
         {"\x8A"
          "akal\r\n\xC1"
          "bel\r\n",
          {"\x8A"
           "akal",
           "\xC1"
-          "bel"}},
+          "bel"},
+         Save::AsRead},
+        // Past the width of the vectorised pass: a CR LF split across two
+        // blocks, and odd line ends after long regular runs.
+        {std::string(31, 'x') + "\r\n" + std::string(40, 'y') + "\r\n",
+         {std::string(31, 'x'), std::string(40, 'y')},
+         Save::AsRead},
+        {std::string(15, 'x') + "\r\n" + std::string(15, 'y') + "\r\nz\r\n",
+         {std::string(15, 'x'), std::string(15, 'y'), "z"},
+         Save::AsRead},
+        {std::string(70, 'x') + "\r\n" + std::string(70, 'y') + "\n\r" + std::string(70, 'z') +
+             "\r\n",
+         {std::string(70, 'x'), std::string(70, 'y'), "", std::string(70, 'z')},
+         Save::Changed},
+        {std::string(63, 'x') + "\r" + std::string(64, 'y') + "\r\n",
+         {std::string(63, 'x'), std::string(64, 'y')},
+         Save::Changed},
+        {std::string(100, 'x') + "\r\n" + std::string(30, 'y') + "\0"s + std::string(30, 'z'),
+         {std::string(100, 'x'), std::string(30, 'y')},
+         Save::Changed},
+        {std::string(100, 'x') + "\r\n\r\n" + std::string(100, 'y'),
+         {std::string(100, 'x'), "", std::string(100, 'y')},
+         Save::Changed},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
         Lines lines = {"old content"};
         char* buffer = lines.rawBuffer(c.text.size());
         EXPECT_TRUE(lines.empty());
         std::memcpy(buffer, c.text.data(), c.text.size());
         lines.splitInPlace(c.text.size());
-        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.text);
-        // The bytes are moved together over the removed line ends.
-        std::string joined;
-        for (const std::string& line : c.lines)
-            joined += line;
-        EXPECT_EQ(std::string(lines.data() ? lines.data() : "", lines.byteCount()), joined);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(lines.savedSize(), Joined(c.lines).size());
+        EXPECT_EQ(lines.firstLineWithBreak(), lines.size());
+
+        const Saved saved = SavedText(lines);
+        EXPECT_EQ(saved.text, Joined(c.lines));
+        if (c.save == Save::AsRead) {
+            EXPECT_EQ(saved.text, c.text);
+            ASSERT_EQ(saved.spans.size(), c.text.empty() ? 0u : 1u);
+            if (!c.text.empty()) {
+                EXPECT_EQ(static_cast<const void*>(saved.spans[0].data()),
+                          static_cast<const void*>(buffer));
+            }
+        } else {
+            EXPECT_NE(saved.text, c.text);
+        }
+    }
+}
+
+TEST(Lines, CopiesShareTheLoadedBytesUntilOneChanges) {
+    const std::string text = "Orc\r\n\r\n3+1\r\nTroll\r\n";
+    Lines loaded;
+    std::memcpy(loaded.rawBuffer(text.size()), text.data(), text.size());
+    loaded.splitInPlace(text.size());
+
+    Lines copy = loaded;
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_TRUE(copy.sharesLine(loaded, i)) << i;
+
+    copy.set(2, "4+1");
+    EXPECT_EQ(loaded, (Strings{"Orc", "", "3+1", "Troll"}));
+    EXPECT_EQ(copy, (Strings{"Orc", "", "4+1", "Troll"}));
+    EXPECT_TRUE(copy.sharesLine(loaded, 0));
+    EXPECT_FALSE(copy.sharesLine(loaded, 2));
+    EXPECT_TRUE(copy.sharesLine(loaded, 3));
+
+    // The unchanged regions still go out straight from the loaded bytes.
+    const Saved saved = SavedText(copy);
+    EXPECT_EQ(saved.text, "Orc\r\n\r\n4+1\r\nTroll\r\n");
+    EXPECT_EQ(SavedText(loaded).text, text);
+}
+
+TEST(Lines, LinesWithBreaksAreKnownFromWhenTheyAreSet) {
+    const struct {
+        std::function<void(Lines&)> edit;
+        std::size_t first; // 4: none
+    } cases[] = {
+        {[](Lines&) {}, 4},
+        {[](Lines& l) { l.set(2, "a\rb"); }, 2},
+        {[](Lines& l) { l.set(0, "\n"); }, 0},
+        {[](Lines& l) { l.set(3, "x\0y"s); }, 3},
+        {[](Lines& l) {
+             l.insert(1, {"ok", "bad\n"});
+         },
+         2},
+        {[](Lines& l) {
+             l.set(1, "bad\r");
+             l.set(1, "good again");
+         },
+         4},
+        {[](Lines& l) {
+             l.push_back("tail\r\n");
+             l.erase(0, 1);
+         },
+         3},
+        {[](Lines& l) {
+             l.set(1, "a\nb");
+             l.erase(1, 1);
+         },
+         3},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        Lines lines = {"a", "b", "c", "d"};
+        cases[k].edit(lines);
+        const std::size_t expected = cases[k].first == 4 ? lines.size() : cases[k].first;
+        EXPECT_EQ(lines.firstLineWithBreak(), expected) << "case " << k;
     }
 }
 

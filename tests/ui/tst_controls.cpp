@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 
 #include "core/Errors.h"
+#include "core/TextLimits.h"
 #include "ui/Messages.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Codec.h"
@@ -77,6 +78,8 @@ private slots:
     void comboQtNeverRewritesTheText();
     void comboArrowKeysPick();
     void comboTakesManyItems();
+    void comboShowsALongTextCutAndKeepsItWhole_data();
+    void comboShowsALongTextCutAndKeepsItWhole();
 
     void spinTyping_data();
     void spinTyping();
@@ -541,6 +544,55 @@ void TestControls::comboTakesManyItems() {
     PickItem(box, 77777);
     QCOMPARE(box->text(), QStringLiteral("Bytost 77777"));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestControls::comboShowsALongTextCutAndKeepsItWhole_data() {
+    // The text is DisplayLineLimit "a" characters and then "tail"; keys are
+    // pressed with the cursor at the end or at the start of the shown text.
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<QString>("typed");  // "\b" is Backspace
+    QTest::addColumn<QString>("before"); // added at the start of the text
+    QTest::addColumn<QString>("after");  // what stands for the tail
+    QTest::newRow("nothing typed") << true << QString() << QString() << "tail";
+    QTest::newRow("typed at the end") << true << "xy" << QString() << "tailxy";
+    QTest::newRow("typed and taken back at the end") << true << "x\b" << QString() << "tail";
+    QTest::newRow("deleting the ellipsis drops the rest") << true << "\b" << QString() << QString();
+    QTest::newRow("typed at the start") << false << "x"
+                                        << "x"
+                                        << "tail";
+}
+
+void TestControls::comboShowsALongTextCutAndKeepsItWhole() {
+    QFETCH(bool, atEnd);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    const QString shown(limit, QChar('a'));
+    QWidget window;
+    auto* box = new ComboBox(&window);
+    box->setText(shown + "tail");
+    QCOMPARE(box->text(), shown + "tail");
+    QCOMPARE(box->lineEdit()->text(), shown + QChar(0x2026));
+    QVERIFY(ShowActive(&window));
+    box->setFocus();
+    QTest::keyClick(box, atEnd ? Qt::Key_End : Qt::Key_Home);
+    QSignalSpy spy(box, &ComboBox::changed);
+    for (const QChar c : typed) {
+        if (c == QChar('\b'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(c));
+    }
+    QCOMPARE(spy.count(), typed.size());
+    const QString expected = before + shown + after;
+    QCOMPARE(box->text().size(), expected.size());
+    QVERIFY(box->text() == expected);
+    QVERIFY(box->lineEdit()->text().size() <= limit + 1 + typed.size());
+    // A short text is shown as it is again.
+    box->setText("Orc");
+    QCOMPARE(box->text(), QStringLiteral("Orc"));
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("Orc"));
 }
 
 // ---- spin edit ------------------------------------------------------------

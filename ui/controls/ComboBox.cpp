@@ -3,20 +3,22 @@
 
 #include "ui/controls/ComboBox.h"
 
+#include "core/Lines.h"
+#include "core/TextLimits.h"
 #include "ui/controls/Codec.h"
+#include "ui/controls/NameListModel.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStringListModel(this)) {
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new NameListModel(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -35,20 +37,64 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStringList
     disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     disconnect(lineEdit(), SIGNAL(returnPressed()), this, nullptr);
 
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::onEdited);
     connect(this, &QComboBox::activated, this, &ComboBox::onActivated);
 }
 
+namespace {
+
+const QChar Ellipsis(0x2026);
+
+} // namespace
+
 QString ComboBox::text() const {
-    return lineEdit()->text();
+    return m_cut ? m_full : lineEdit()->text();
 }
 
 void ComboBox::setText(const QString& text) {
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
+    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    QString shown = text;
+    m_cut = text.size() > limit;
+    m_full.clear();
+    if (m_cut) {
+        m_full = text; // shared, not copied
+        m_restStart = limit;
+        m_restLength = text.size() - limit;
+        shown = text.left(limit) + Ellipsis;
+    }
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
+}
+
+void ComboBox::onEdited(const QString& shown) {
+    if (m_cut) {
+        // The rest stays where its "…" is; without one it is gone.
+        const qsizetype at = shown.lastIndexOf(Ellipsis);
+        if (at < 0) {
+            m_cut = false;
+            m_full.clear();
+        } else {
+            QString full;
+            full.reserve(shown.size() - 1 + m_restLength);
+            full.append(QStringView(shown).left(at));
+            full.append(QStringView(m_full).mid(m_restStart, m_restLength));
+            full.append(QStringView(shown).mid(at + 1));
+            m_full = std::move(full);
+            m_restStart = at;
+        }
+    }
+    emit changed();
 }
 
 void ComboBox::setItems(const QStringList& items) {
+    replaceItems(items, velmar::Lines());
+}
+
+void ComboBox::setNames(const velmar::Lines& lines, const QStringList& leading) {
+    replaceItems(leading, lines);
+}
+
+void ComboBox::replaceItems(const QStringList& leading, const velmar::Lines& lines) {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
     const int cursor = edit->cursorPosition();
@@ -56,7 +102,7 @@ void ComboBox::setItems(const QStringList& items) {
         // A model reset makes QComboBox select the first item and copy it
         // into the edit; its own index signals are of no use to anybody.
         const QSignalBlocker blocker(this);
-        m_model->setStringList(items);
+        m_model->setItems(leading, lines);
         QComboBox::setCurrentIndex(-1);
     }
     if (edit->text() != text) {
@@ -67,7 +113,11 @@ void ComboBox::setItems(const QStringList& items) {
 }
 
 QStringList ComboBox::items() const {
-    return m_model->stringList();
+    QStringList items;
+    items.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        items.append(m_model->fullText(i));
+    return items;
 }
 
 void ComboBox::clearAll() {
@@ -78,7 +128,7 @@ void ComboBox::clearAll() {
 QString ComboBox::item(int index) const {
     if (index < 0 || index >= count())
         return QString();
-    return m_model->index(index).data(Qt::DisplayRole).toString();
+    return m_model->fullText(index);
 }
 
 int ComboBox::count() const {

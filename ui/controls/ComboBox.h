@@ -16,14 +16,24 @@
 //   box.setItems({"Orc", "Elf"});  box.setText("elf");
 //   box.setSelectedIndex(1);       // text() is still "elf"
 //   box.item(2) == ""              // no error past the last item
-// Items are held in one list model, so setItems is fast for 100,000 names.
+// Items are held in one list model, so setItems is fast for 100,000 names;
+// setNames shows the name lines of a list's records without a string each.
 // Use the box through this class: QComboBox's own setCurrentIndex, addItem
 // and the like bypass these rules.
+//
+// A text longer than DisplayLineLimit characters is shown as its first
+// DisplayLineLimit characters and "…", which stands for the rest: text()
+// is always the whole text, and an edit of the shown text keeps the rest
+// where the last "…" stands (deleting that "…" drops the rest), so that a
+// name of megabytes neither slows typing down nor loses its bytes.
 
 #include <QComboBox>
 #include <QStringList>
 
-class QStringListModel;
+class NameListModel;
+namespace velmar {
+class Lines;
+}
 
 class ComboBox : public QComboBox {
     Q_OBJECT
@@ -35,12 +45,18 @@ public:
 
     // Replaces the items and deselects; keeps the text.
     void setItems(const QStringList& items);
+    // The same with the leading items followed by the name line of every
+    // whole record of lines, read from a copy that shares their bytes.
+    void setNames(const velmar::Lines& lines, const QStringList& leading = {});
     QStringList items() const;
     // Empties the items and the text.
     void clearAll();
 
-    // The empty text for an index outside the items.
+    // The whole text of an item, however long, or the empty text for an
+    // index outside the items.
     QString item(int index) const;
+    // The items as the model holds them, for matching on bytes.
+    const NameListModel& itemModel() const { return *m_model; }
     int count() const;
 
     // -1 when none; an index outside the items deselects.
@@ -58,8 +74,17 @@ protected:
 
 private:
     void onActivated(int index);
+    void onEdited(const QString& shown);
     void pick(int index);
 
-    QStringListModel* m_model;
+    void replaceItems(const QStringList& leading, const velmar::Lines& lines);
+
+    NameListModel* m_model;
     int m_selected = -1;
+    // For a text too long to show: the whole text and where in it the part
+    // that "…" stands for lies; else empty and false.
+    QString m_full;
+    qsizetype m_restStart = 0;
+    qsizetype m_restLength = 0;
+    bool m_cut = false;
 };

@@ -3,12 +3,14 @@
 
 #include "ui/controls/Memo.h"
 
+#include "core/TextLimits.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
 
-constexpr qsizetype MaxShownLength = 4096;
+constexpr auto MaxShownLength = static_cast<qsizetype>(velmar::DisplayLineLimit);
 
 } // namespace
 

@@ -7,8 +7,9 @@
 // pitch set, every row is exactly that many pixels high, so captions beside
 // the box can stand level with its rows.
 //
-// A row shows at most the first 4096 characters of a longer line, followed
-// by an ellipsis; lines() gives back exactly what was appended, one entry per appendLine,
+// A row shows at most the first DisplayLineLimit characters of a longer
+// line, followed by "…"; lines() gives back exactly what was appended, one
+// entry per appendLine,
 // even for a text that holds a line break of its own:
 //   memo.clearLines();  memo.appendLine("Orc");  memo.appendLine("");
 //   memo.lines() == QStringList{"Orc", ""}

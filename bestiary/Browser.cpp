@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Velmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "bestiary/Browser.h"
+
+#include "core/ComboTextMatch.h"
+#include "core/Errors.h"
+
+#include <algorithm>
+
+namespace velmar {
+
+void Browser::load(const std::string& fileName) {
+    m_lines.clear();
+    m_lines = LoadBestiaryFile(fileName);
+}
+
+int Browser::matchListed(std::string_view text) const {
+    return ComboTextMatch(text, listedCount(), [this](std::size_t k) { return listedName(k); });
+}
+
+bool Browser::listsNameOfSize(std::size_t size) const {
+    for (std::size_t k = 0; k < listedCount(); ++k)
+        if (listedName(k).size() == size)
+            return true;
+    return false;
+}
+
+Browser::Card Browser::card(std::size_t s) const {
+    const std::size_t first = s * CreatureRecordLines;
+    if (first + CreatureRecordLines > m_lines.size())
+        throw ListIndexError(static_cast<std::int64_t>(std::max(first, m_lines.size())));
+    Card card;
+    for (std::size_t k = 0; k < CreatureRecordLines; ++k)
+        card[k] = m_lines[first + k];
+    return card;
+}
+
+} // namespace velmar
