@@ -220,11 +220,12 @@ std::vector<FaultCase> FailingCalls(std::size_t size) {
                                     WriteFault(size / 2, "EIO", WriteEnd::Failed),
                                     WriteFault(size / 2, "ENOSPC", WriteEnd::Short),
                                     WriteFault(size - 1, "EDQUOT", WriteEnd::Short)};
+    // Where no temporary file can be made, the file is written in place.
     for (const char* error : {"ENOSPC", "EIO", "EDQUOT", "EACCES", "EROFS"})
         cases.push_back({std::string("creating the temporary file fails with ") + error,
                          {{"FAULT_OPEN", "1"}, {"FAULT_ERRNO", error}},
-                         Expect::Refused,
-                         Message::CreateError});
+                         Expect::Saved,
+                         Message::None});
     for (const char* error : {"EIO", "ENOSPC", "EDQUOT"}) {
         const std::string why = std::string(" fails with ") + error;
         cases.push_back(
@@ -234,7 +235,9 @@ std::vector<FaultCase> FailingCalls(std::size_t size) {
     }
     for (const char* error : {"EIO", "ENOSPC", "EXDEV", "EACCES", "EROFS"})
         cases.push_back({std::string("the rename fails with ") + error,
-                         {{"FAULT_RENAME", "1"}, {"FAULT_ERRNO", error}}});
+                         {{"FAULT_RENAME", "1"}, {"FAULT_ERRNO", error}},
+                         Expect::Refused,
+                         Message::CreateError});
     return cases;
 }
 

@@ -257,9 +257,10 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
             problems.push_back(DescribeStatus(status) + " printing \"" + printed + "\"");
         if (content.kind != Content::New)
             problems.push_back("the file " + content.text);
-        if (others != slot.leftovers)
-            problems.push_back("the directory holds " + std::to_string(others.size()) +
-                               " other entries, not just what the killed save left");
+        // The killed save's process is gone, so this save removes what it left.
+        if (!others.empty())
+            problems.push_back("the directory still holds " + std::to_string(others.size()) +
+                               " other entries, \"" + *others.begin() + "\" among them");
     } else {
         ++tally.runs;
         const bool fired = !ReadFile(slot.log).empty();

@@ -13,8 +13,8 @@
 // the fault (so that a fault that never fires cannot pass for one that was
 // survived), and the directory must hold nothing else. A killed run may leave
 // a temporary file behind; it must be hidden and not end in ".bst", and a
-// second, undisturbed save in the same directory must then succeed and leave
-// nothing new. It does not look at file modes or owners, which the bestiary
+// second, undisturbed save in the same directory must then succeed and remove
+// it, leaving nothing. It does not look at file modes or owners, which the bestiary
 // tests cover. Example:
 //   SaveRig rig;
 //   const Bestiary small{"small", oldBytes, newBytes};
