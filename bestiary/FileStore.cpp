@@ -887,6 +887,8 @@ bool IsDeletableBestiary(const std::string& name) {
     return ::stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode);
 }
 
+constexpr std::string_view TrashInfoSuffix = ".trashinfo";
+
 // File systems whose files last only as long as the machine runs; the
 // desktop keeps no trash for them.
 bool HasNoTrashByDesign(const std::string& name) {
@@ -903,13 +905,20 @@ DeleteResult DeleteBestiary(const std::string& fileName, const TrashHook& trash)
     if (!IsDeletableBestiary(fileName))
         return DeleteResult::NotDeletable;
     const std::string absolute = WorkingDirectory() + "/" + fileName;
-    if (trash && trash(absolute)) {
+    // The trash keeps a record named after the file plus ".trashinfo"; a
+    // name too long for that cannot go there (and would keep the desktop's
+    // trash code trying for ever).
+    const bool fitsTrash = BaseOf(fileName).size() + TrashInfoSuffix.size() <= MaxFileNameBytes;
+    const TrashAnswer answer = !fitsTrash ? TrashAnswer::CannotName
+                               : trash    ? trash(absolute)
+                                          : TrashAnswer::Failed;
+    if (answer == TrashAnswer::Trashed) {
         struct stat st;
         if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT)
             return DeleteResult::Trashed;
         return DeleteResult::TrashFailed;
     }
-    if (!HasNoTrashByDesign(fileName))
+    if (answer == TrashAnswer::Failed && !HasNoTrashByDesign(fileName))
         return DeleteResult::TrashFailed;
     if (::unlink(fileName.c_str()) != 0)
         return DeleteResult::NotDeletable;

@@ -173,11 +173,14 @@ NameRefusal CheckNewFileName(const std::string& typed, const std::string& withEx
 bool MatchesBestiaryMask(const std::string& name);
 
 // Deleting a bestiary of the working directory. trash moves the file at the
-// given absolute path to the desktop's trash and reports success. Where it
-// fails and the file's file system keeps no trash by design (memory file
-// systems, whose files do not outlive the machine's run), the file is
-// removed for good; otherwise it stays.
-using TrashHook = std::function<bool(const std::string& absolutePath)>;
+// given absolute path to the desktop's trash and reports how that went.
+// Where it fails and the file's file system keeps no trash by design (memory
+// file systems, whose files do not outlive the machine's run), the file is
+// removed for good; otherwise it stays. A name that the trash cannot record
+// (too long for its record, or not text the trash's code can name) is
+// removed for good too, as no trash can take it.
+enum class TrashAnswer { Trashed, Failed, CannotName };
+using TrashHook = std::function<TrashAnswer(const std::string& absolutePath)>;
 enum class DeleteResult { Trashed, Removed, NotDeletable, TrashFailed };
 DeleteResult DeleteBestiary(const std::string& fileName, const TrashHook& trash);
 

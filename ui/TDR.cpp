@@ -135,7 +135,8 @@ void TDR::buildPicture() {
     F = new FileList(GroupBox2);
     F->setObjectName("F");
     F->setGeometry(80, 96, 145, 97);
-    F->setDirectory(std::filesystem::current_path().string());
+    // Also a removed working directory has a name, which the refresh reports.
+    F->setDirectory(velmar::WorkingDirectory());
 }
 
 void TDR::buildBestiary() {
@@ -214,7 +215,11 @@ void TDR::FormCreate() {
         CBS->setItems(F->items());
 
         m_browserLines.clear();
-        m_browserLines = LoadBestiaryFile(FileNameFromUi(CBS->text()));
+        // Right after the editor's own save the file need not be read again.
+        const std::string first = FileNameFromUi(CBS->text());
+        const Tnova* editor = Forms().nova;
+        m_browserLines =
+            editor && editor->holdsAsWritten(first) ? editor->EditorLines : LoadBestiaryFile(first);
         m_random.Reseed();
         if (!m_browserLines.empty()) {
             CB->setText(ToUi(m_browserLines.front()));

@@ -23,6 +23,7 @@
 // than 0, 1 or a multiple of 16), and never writes a file's copy when the
 // save or deletion was refused with a message.
 
+#include "bestiary/EditorSave.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
 
@@ -66,6 +67,10 @@ public:
     velmar::Lines EditorLines;
     // When set, a reload leaves the file combo as it is.
     bool KeepFileChoice = false;
+
+    // Whether EditorLines is what the editor last wrote to that file and the
+    // file is still as it was written, so that its lines need no reading.
+    bool holdsAsWritten(const std::string& fileName) const;
 
     // Controls, named as the handlers name them.
     Label* Label15 = nullptr;
@@ -120,6 +125,9 @@ private:
     int matchFileChoice();
     std::string chosenFileName() const;
     void loadChosenFile();
+    // Writes EditorLines with the change made, never over a newer file; a
+    // Czech message and false when the file is in no state to be written.
+    bool writeWithEdit(velmar::PendingEdit edit);
     void refillCreatures();
     void resetFields();
     // What leaving a spin edit does: an out-of-range number is clamped.
@@ -130,4 +138,9 @@ private:
 
     std::vector<std::string> m_fileNames;       // the items of CBS, as the file system has them
     std::vector<velmar::Bytes> m_creatureItems; // the items of bytost, "Nová bytost" first
+    // What EditorLines was loaded from or last written as, and the changes
+    // made in it that are not yet on disk.
+    velmar::FileIdentity m_identity;
+    std::vector<velmar::PendingEdit> m_pending;
+    std::string m_writtenName; // the file last written, while EditorLines holds it
 };

@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtTest/QtTest>
 
 #include <csignal>
@@ -79,6 +81,7 @@ QStringList Snapshot(const QString& root) {
 // a temporary directory of its own, so that a path leading out of it lands
 // where a snapshot sees it.
 struct Program {
+    TrashHome home;
     TempWorkDir top;
     RecordingSink sink;
     velmar::FixedClock clock{4321};
@@ -567,6 +570,16 @@ void FileDialogsTest::fileDeleted() {
     QVERIFY(p.smaz()->isHidden());
     QVERIFY(!p.dr()->CBS->items().contains(name));
     QCOMPARE(p.dr()->CBS->count(), 6);
+
+    // The file went to the trash, whence it can be put back: a link as a link.
+    QCOMPARE(p.home.trashed(), QStringList{name});
+    const QString trashed = p.home.trashedPath(name);
+    if (name == "odkaz.bst")
+        QVERIFY(QFileInfo(trashed).isSymLink());
+    else
+        QCOMPARE(ReadBytes(trashed), BestiaryBytes(record("Orc")));
+    const QString from = QUrl::fromPercentEncoding(p.home.trashInfoPath(name).toUtf8());
+    QVERIFY2(from.endsWith("/prace/" + name), qPrintable(from));
 }
 
 void FileDialogsTest::deletingLastFile() {

@@ -166,6 +166,7 @@ QString FileEntry(const QByteArray& bytes) {
 // never touch; a path leading out of the working directory lands in one of
 // them, where the snapshot sees it.
 struct Program {
+    TrashHome home;
     TempWorkDir top;
     RecordingSink sink;
     velmar::FixedClock clock{4321};
