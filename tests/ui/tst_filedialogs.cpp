@@ -149,6 +149,7 @@ class FileDialogsTest : public QObject {
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
+    void startsInARemovedWorkingDirectory();
 
     void layout_data();
     void layout();
@@ -711,6 +712,28 @@ void FileDialogsTest::stornoDeletesNothing() {
     QVERIFY(p.smaz()->isHidden());
     QCOMPARE(Snapshot(p.outside()), before);
     QCOMPARE(p.dr()->CBS->items(), QStringList{"a.bst"});
+}
+
+void FileDialogsTest::startsInARemovedWorkingDirectory() {
+    Program p;
+    WriteBestiary("a.bst", record("Orc"));
+    QVERIFY(QFile::remove("a.bst"));
+    QVERIFY(QDir(p.outside()).rmdir("prace"));
+    p.start();
+
+    // One error box naming the lost directory, and the main window with empty lists.
+    QCOMPARE(p.sink.errors.size(), 1);
+    QVERIFY2(p.sink.errors.front().contains(QString::fromUtf8("Pracovní adresář")) &&
+                 p.sink.errors.front().contains(p.outside() + "/prace"),
+             qPrintable(p.sink.errors.front()));
+    QVERIFY(p.sink.messages.isEmpty());
+    QVERIFY(p.dr()->isVisible());
+    QCOMPARE(p.dr()->CBS->count(), 0);
+    QCOMPARE(p.dr()->CB->count(), 0);
+    p.sink.clear();
+    p.dr()->Upravit->trigger();
+    QCOMPARE(p.sink.messages, QStringList{QString::fromUtf8("Není uložen žádný soubor.")});
+    QDir::setCurrent(p.outside());
 }
 
 QTEST_MAIN(FileDialogsTest)
