@@ -38,7 +38,17 @@ enum class Expect {
     ReportedAfterSave, // the error text, though the new content is in place
     KilledWithOld,     // killed by SIGKILL, the old content
     KilledWithNew,     // killed by SIGKILL, the new content
+    // Killed while writing in place: the old or the new content, or a torn
+    // file while a hidden copy beside it holds the old content whole.
+    KilledInPlace,
+    // Neither written nor put back: the error names the copy, which holds
+    // the old content whole.
+    RestoreFailed,
 };
+
+// Which way the save goes: by the default rename, or in place because the
+// target has a second hard link (outside the directory).
+enum class SavePath { Rename, InPlace };
 
 enum class Message { None, WriteError, CreateError };
 
@@ -75,7 +85,7 @@ struct Tally {
 
 class SaveRig {
 public:
-    explicit SaveRig(LeakCheck leakCheck = LeakCheck::EveryRun);
+    explicit SaveRig(LeakCheck leakCheck = LeakCheck::EveryRun, SavePath path = SavePath::Rename);
     SaveRig(const SaveRig&) = delete;
     SaveRig& operator=(const SaveRig&) = delete;
     ~SaveRig();
@@ -94,6 +104,7 @@ private:
                std::size_t& failures);
 
     LeakCheck m_leakCheck;
+    SavePath m_path;
     std::string m_root;
     std::vector<std::string> m_baseEnvironment;
 };
