@@ -440,43 +440,52 @@ bool OverwriteInPlace(int fd, const Bytes& bytes) {
 // Puts a file torn by a killed in-place write right from the copy of its old
 // content, and removes the copy once the file holds the old or the intended
 // new content. The copy stays whenever that cannot be told for sure.
-void TidyCopy(const std::string& directory, const std::string& copyName, const LeftoverName& name) {
+bool TidyCopy(const std::string& directory, const std::string& copyName, const LeftoverName& name) {
     const std::string copyPath = directory + "/" + copyName;
     const std::string filePath = directory + "/" + name.stem;
     struct stat copySt;
     if (::lstat(copyPath.c_str(), &copySt) != 0 || !S_ISREG(copySt.st_mode) ||
         !WriterGone(name, copySt))
-        return;
+        return false;
+    // Opened for writing only where it has to be put right, so that a file
+    // this user may only read can still be compared.
     FileDescriptor file(
-        ::open(filePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     struct stat fileSt;
     if (!file.valid() || ::fstat(file.get(), &fileSt) != 0 || !S_ISREG(fileSt.st_mode))
-        return;
+        return true;
     Bytes old;
     Bytes now;
     struct stat ignored;
     if (!ReadWholeFile(copyPath, old, ignored))
-        return;
+        return true;
     now.resize(static_cast<std::size_t>(fileSt.st_size));
     std::size_t got = 0;
     if (!ReadAll(file.get(), now.data(), now.size(), got))
-        return;
+        return true;
     now.resize(got);
     const bool holdsOld = now == old;
     const bool holdsNew = HexOf(ContentHash(now.data(), now.size())) == name.tail;
     if (!holdsOld && !holdsNew) {
         if (Nanoseconds(fileSt.st_ctim) - Nanoseconds(copySt.st_mtim) > TornWithinNs)
-            return; // changed by someone since: keep both for the user
-        if (!OverwriteInPlace(file.get(), old))
-            return;
+            return true; // changed by someone since: keep both for the user
+        FileDescriptor writable(
+            ::open(filePath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat writableSt;
+        if (!writable.valid() || ::fstat(writable.get(), &writableSt) != 0 ||
+            writableSt.st_ino != fileSt.st_ino || writableSt.st_dev != fileSt.st_dev ||
+            !OverwriteInPlace(writable.get(), old))
+            return true;
     }
     if (::unlink(copyPath.c_str()) == 0)
         SyncDirectory(directory);
+    return false;
 }
 
 // Removes the temporary files of killed saves and tidies the copies of old
 // content in the directory; with a stem, only those made for that file.
-void TidyLeftovers(const std::string& directory, const std::string* stem) {
+void TidyLeftovers(const std::string& directory, const std::string* stem,
+                   std::vector<KeptCopy>* kept = nullptr) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
     if (!dir)
         return;
@@ -495,7 +504,8 @@ void TidyLeftovers(const std::string& directory, const std::string* stem) {
     dir.reset();
     for (const auto& [entryName, name] : found) {
         if (name.copy) {
-            TidyCopy(directory, entryName, name);
+            if (TidyCopy(directory, entryName, name) && kept)
+                kept->push_back({name.stem, entryName});
             continue;
         }
         const std::string path = directory + "/" + entryName;
@@ -944,10 +954,11 @@ std::string WorkingDirectory() {
     return path;
 }
 
-std::vector<std::string> ListBestiaryFiles(const std::string& directory) {
+std::vector<std::string> ListBestiaryFiles(const std::string& directory,
+                                           std::vector<KeptCopy>* kept) {
     if (directory.empty() || ::chdir(directory.c_str()) != 0)
         throw DirectoryLostError(directory);
-    TidyLeftovers(".", nullptr);
+    TidyLeftovers(".", nullptr, kept);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
     if (!dir)
         throw DirectoryLostError(directory);

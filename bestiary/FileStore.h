@@ -198,11 +198,20 @@ private:
 // name it had); empty only when even that is unknown.
 std::string WorkingDirectory();
 
+// A copy of old content that a killed in-place save left and that could not
+// be settled: the file could not be put right from it, or has changed since.
+struct KeptCopy {
+    std::string fileName;
+    std::string copyName;
+};
+
 // Makes the directory current, tidies what killed saves left there, and
 // returns the names of its bestiary files in the order of the directory:
 // every entry that matches the mask and is a regular file after following
-// links. Throws DirectoryLostError.
-std::vector<std::string> ListBestiaryFiles(const std::string& directory);
+// links. Copies that had to stay are added to kept. Throws
+// DirectoryLostError.
+std::vector<std::string> ListBestiaryFiles(const std::string& directory,
+                                           std::vector<KeptCopy>* kept = nullptr);
 
 // Sorts names by the caller's collation of their keys (keys[i] belongs to
 // names[i]); names that collate equal keep their byte order.

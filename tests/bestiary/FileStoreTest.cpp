@@ -227,7 +227,9 @@ TEST(FileStore, AListingPutsATornFileRightFromItsCopy) {
         SCOPED_TRACE(c.label);
         WriteBytes(path, c.file);
         WriteBytes(dir.file(copy), oldBytes);
-        EXPECT_EQ(ListBestiaryFiles(dir.path()), std::vector<std::string>{"a.bst"});
+        std::vector<KeptCopy> kept;
+        EXPECT_EQ(ListBestiaryFiles(dir.path(), &kept), std::vector<std::string>{"a.bst"});
+        EXPECT_TRUE(kept.empty());
         EXPECT_EQ(ReadBytes(path), c.after);
         EXPECT_EQ(dir.entries().count(copy), c.copyStays ? 1u : 0u);
     }
@@ -237,10 +239,15 @@ TEST(FileStore, AListingPutsATornFileRightFromItsCopy) {
     WriteBytes(dir.file(copy), oldBytes);
     const struct timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
     Sys(::utimensat(AT_FDCWD, dir.file(copy).c_str(), old, 0), "utimensat");
-    ListBestiaryFiles(dir.path());
+    std::vector<KeptCopy> kept;
+    ListBestiaryFiles(dir.path(), &kept);
     Sys(::chdir("/"), "chdir");
     EXPECT_EQ(ReadBytes(path), "later work\r\n");
     EXPECT_EQ(ReadBytes(dir.file(copy)), oldBytes);
+    // The listing says so, for the window to tell the user.
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].fileName, "a.bst");
+    EXPECT_EQ(kept[0].copyName, copy);
 }
 
 TEST(FileStore, DeletionGoesToTheTrashOrRemovesOnlyWhereThereIsNone) {

@@ -6,6 +6,7 @@
 #include "bestiary/FileStore.h"
 #include "core/Errors.h"
 #include "ui/controls/Codec.h"
+#include "ui/controls/MessageSink.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -24,11 +25,19 @@ bool FileList::MatchesMask(const std::string& name) {
 
 void FileList::Update() {
     std::vector<std::string> found;
+    std::vector<velmar::KeptCopy> kept;
     try {
-        found = velmar::ListBestiaryFiles(m_directory);
+        found = velmar::ListBestiaryFiles(m_directory, &kept);
     } catch (const velmar::DirectoryLostError&) {
         throw velmar::Error("Pracovní adresář " + m_directory + " už nelze otevřít.");
     }
+    // A save killed while writing in place left a copy that could not be
+    // settled; the user decides what to do with it.
+    for (const velmar::KeptCopy& copy : kept)
+        ShowMessage(QString::fromUtf8("Soubor %1 se po přerušeném ukládání nepodařilo opravit, "
+                                      "nebo se od té doby změnil. Jeho původní obsah je ve "
+                                      "skrytém souboru %2.")
+                        .arg(FileNameToUi(copy.fileName), FileNameToUi(copy.copyName)));
 
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
