@@ -259,6 +259,26 @@ TEST(EditorSave, NothingIsWrittenWhenTheChangedFileCannotTakeTheChange) {
     }
 }
 
+TEST(EditorSave, AChangeWhoseWriteFailedIsReplayedWithTheNextOne) {
+    TempDir dir;
+    const std::string path = dir.file("a.bst");
+    WriteBytes(path, JoinLines(Records({MakeRecord("Orc")})));
+    EditorCopy copy = Open(path);
+    // The write fails: a file nobody may write (root is held to the owner bit).
+    Sys(::chmod(path.c_str(), 0444), "chmod");
+    ApplyEdit(copy, PendingEdit::Place(MakeRecord("Goblin")), path);
+    if (::geteuid() != 0 && ::access(path.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "the file stays writable here";
+    EXPECT_THROW(SaveEditorCopy(copy, path), FileCreateError);
+    EXPECT_EQ(copy.pending.size(), 1u);
+    // Meanwhile somebody else makes it writable again and adds Zombie.
+    Sys(::chmod(path.c_str(), 0644), "chmod");
+    RewriteInChild(path, Records({MakeRecord("Orc"), MakeRecord("Zombie")}), Rewrite::InPlace);
+    ApplyEdit(copy, PendingEdit::Place(MakeRecord("Troll")), path);
+    EXPECT_EQ(SaveEditorCopy(copy, path), EditorSaveResult::Merged);
+    EXPECT_EQ(NamesIn(path), (std::vector<Bytes>{"Goblin", "Orc", "Troll", "Zombie"}));
+}
+
 TEST(EditorSave, AReloadRightAfterTheSaveReusesTheLinesUntilTheFileChanges) {
     TempDir dir;
     const std::string path = dir.file("a.bst");
