@@ -29,6 +29,8 @@ public:
     // Replaces the lines by the file's; when the file cannot be loaded the
     // lines are empty and FileOpenError is thrown.
     void load(const std::string& fileName);
+    // Replaces the lines by lines already read, such as those just written.
+    void take(const Lines& lines) { m_lines = lines; }
     const Lines& lines() const { return m_lines; }
 
     // Lists the creatures of the lines loaded now, or none.

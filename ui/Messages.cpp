@@ -96,6 +96,42 @@ QString WorkingFolderLost(const QString& folder) {
     return QStringLiteral("Pracovní složku %1 už nelze otevřít.").arg(folder);
 }
 
+QString KeptCopyUnsettled(const QString& file, const QString& copy) {
+    return QStringLiteral("Soubor %1 se po přerušeném ukládání nepodařilo opravit, nebo se od "
+                          "té doby změnil. Jeho původní obsah je ve skrytém souboru %2.")
+        .arg(file, copy);
+}
+
+QString FileNoLongerPlain(const QString& file) {
+    return QStringLiteral("Soubor %1 už není obyčejný soubor, od načtení se z něj stal odkaz, "
+                          "adresář nebo něco jiného. Nic se nezapsalo.")
+        .arg(file);
+}
+
+QString FileChangedUnreadable(const QString& file) {
+    return QStringLiteral("Soubor %1 se od načtení změnil a nelze ho znovu přečíst. "
+                          "Nic se nezapsalo.")
+        .arg(file);
+}
+
+QString CreatureGone(const QString& creature, const QString& file) {
+    return QStringLiteral("Bytost %1 už v souboru %2 není, mezitím ji odtud někdo odstranil. "
+                          "Nic se nezapsalo.")
+        .arg(creature, file);
+}
+
+QString RestoreFailedNoCopy(const QString& file) {
+    return QStringLiteral("Soubor %1 se nepodařilo zapsat ani vrátit do původního stavu a kopii "
+                          "původního obsahu nebylo kam uložit.")
+        .arg(file);
+}
+
+QString RestoreFailedCopyKept(const QString& file, const QString& copy) {
+    return QStringLiteral("Soubor %1 se nepodařilo zapsat ani vrátit do původního stavu. "
+                          "Původní obsah je uložen v souboru %2.")
+        .arg(file, copy);
+}
+
 } // namespace Messages
 
 namespace Names {

@@ -45,6 +45,14 @@ QString DamagedFile(const QString& fileName, std::size_t lineCount);
 QString LineTooLong(std::size_t lineOfRecord, std::size_t length, std::size_t limit);
 QString NeverLivingVitality(const QString& vitality);
 QString WorkingFolderLost(const QString& folder);
+QString KeptCopyUnsettled(const QString& file, const QString& copy);
+// The editor's save, when the file changed since it was read.
+QString FileNoLongerPlain(const QString& file);
+QString FileChangedUnreadable(const QString& file);
+QString CreatureGone(const QString& creature, const QString& file);
+// An in-place save whose old content could not be written back.
+QString RestoreFailedNoCopy(const QString& file);
+QString RestoreFailedCopyKept(const QString& file, const QString& copy);
 
 // What a screen reader calls the controls whose caption does not say it.
 } // namespace Messages

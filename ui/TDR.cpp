@@ -141,7 +141,8 @@ void TDR::buildPicture() {
     F = new FileList(GroupBox2);
     F->setObjectName("F");
     F->setGeometry(80, 96, 145, 97);
-    F->setDirectory(std::filesystem::current_path().string());
+    // Also a removed working directory has a name, which the refresh reports.
+    F->setDirectory(velmar::WorkingDirectory());
 }
 
 void TDR::buildBestiary() {
@@ -287,7 +288,13 @@ void TDR::FormCreate() {
         CBS->setText(FileNameToUi(m_fileNames.front()));
         CBS->setItems(F->items());
 
-        m_browser.load(FileNameFromUi(CBS->text()));
+        // Right after the editor's own save the file need not be read again.
+        const std::string first = FileNameFromUi(CBS->text());
+        const Tnova* editor = Forms().nova;
+        if (editor && editor->holdsAsWritten(first))
+            m_browser.take(editor->EditorLines);
+        else
+            m_browser.load(first);
         m_random.Reseed();
         listCreatures();
         CBS->setEnabled(true);

@@ -3,6 +3,7 @@
 
 #include "ui/TSmaz.h"
 
+#include "bestiary/FileStore.h"
 #include "ui/Forms.h"
 #include "ui/Messages.h"
 #include "ui/TDR.h"
@@ -13,33 +14,10 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/MessageSink.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Whether the name may be deleted: a bare name of the kind the file list
-// shows (visible, ending in ".bst"), for a regular file or a link to one.
-bool IsDeletableBestiary(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
-        !FileList::MatchesMask(name))
-        return false;
-    struct stat entry {};
-    if (::lstat(name.c_str(), &entry) != 0)
-        return false;
-    if (S_ISREG(entry.st_mode))
-        return true;
-    if (!S_ISLNK(entry.st_mode))
-        return false;
-    struct stat target {};
-    return ::stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode);
-}
-
-} // namespace
 
 TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     setObjectName("Smaz");
@@ -91,8 +69,22 @@ void TSmaz::Open() {
 }
 
 void TSmaz::OKClick() {
-    const std::string name = FileNameFromUi(s->text());
-    if (!IsDeletableBestiary(name) || ::unlink(name.c_str()) != 0) {
+    // The file goes to the desktop's trash, so that a misclick can be undone.
+    const auto trash = [](const std::string& path) {
+        // Qt's trash names files by their text, which must give back the
+        // same bytes.
+        const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+        if (QFile::encodeName(name).toStdString() != path)
+            return velmar::TrashAnswer::CannotName;
+        return QFile::moveToTrash(name) ? velmar::TrashAnswer::Trashed
+                                        : velmar::TrashAnswer::Failed;
+    };
+    switch (velmar::DeleteBestiary(FileNameFromUi(s->text()), trash)) {
+    case velmar::DeleteResult::Trashed:
+    case velmar::DeleteResult::Removed:
+        break;
+    case velmar::DeleteResult::NotDeletable:
+    case velmar::DeleteResult::TrashFailed:
         ShowMessage(Messages::CannotDeleteFile());
         return;
     }

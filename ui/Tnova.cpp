@@ -3,9 +3,10 @@
 
 #include "ui/Tnova.h"
 
-#include "bestiary/BestiaryFile.h"
 #include "bestiary/CreatureRecord.h"
 #include "bestiary/Editing.h"
+#include "bestiary/EditorSave.h"
+#include "bestiary/FileStore.h"
 #include "bestiary/Vitality.h"
 #include "core/ComboTextMatch.h"
 #include "core/Errors.h"
@@ -25,6 +26,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <limits>
 #include <stdexcept>
@@ -195,10 +197,76 @@ std::string Tnova::chosenFileName() const {
     return FileNameFromUi(CBS->text());
 }
 
+bool Tnova::holdsAsWritten(const std::string& fileName) const {
+    if (m_writtenName.empty() || fileName != m_writtenName || !m_pending.empty())
+        return false;
+    FileIdentity now;
+    const FileKind kind = KindOf(fileName, &now);
+    return (kind == FileKind::Regular || kind == FileKind::LinkToRegular) &&
+           now.sameStat(m_identity);
+}
+
 void Tnova::loadChosenFile() {
+    // Right after the editor's own save the file is what EditorLines holds,
+    // unless something changed it since.
+    const std::string fileName = chosenFileName();
+    if (holdsAsWritten(fileName))
+        return;
     // A failed load leaves the copy empty, whatever the combos still show.
+    m_writtenName.clear();
+    m_pending.clear();
+    m_identity = {};
     EditorLines.clear();
-    EditorLines = LoadBestiaryFile(chosenFileName());
+    LoadedFile loaded = LoadBestiary(fileName);
+    EditorLines = std::move(loaded.lines);
+    m_identity = loaded.identity;
+}
+
+namespace {
+
+QString StaleCopyText(const StaleCopyError& error) {
+    const QString file = FileNameToUi(error.fileName());
+    switch (error.reason()) {
+    case StaleCopyError::Reason::NotAFile:
+        return Messages::FileNoLongerPlain(file);
+    case StaleCopyError::Reason::Unreadable:
+        return Messages::FileChangedUnreadable(file);
+    case StaleCopyError::Reason::CreatureGone:
+        return Messages::CreatureGone(ToUi(error.creature()), file);
+    }
+    return {};
+}
+
+QString RestoreFailedText(const InPlaceRestoreError& error) {
+    const QString file = FileNameToUi(error.fileName());
+    if (error.copyPath().empty())
+        return Messages::RestoreFailedNoCopy(file);
+    return Messages::RestoreFailedCopyKept(file, FileNameToUi(error.copyPath()));
+}
+
+} // namespace
+
+bool Tnova::writeWithEdit(PendingEdit edit) {
+    const std::string fileName = chosenFileName();
+    EditorCopy copy{{std::move(EditorLines), m_identity}, std::move(m_pending)};
+    m_writtenName.clear();
+    const auto giveBack = qScopeGuard([&] {
+        EditorLines = std::move(copy.file.lines);
+        m_identity = copy.file.identity;
+        m_pending = std::move(copy.pending);
+    });
+    ApplyEdit(copy, std::move(edit), fileName);
+    try {
+        SaveEditorCopy(copy, fileName);
+    } catch (const StaleCopyError& error) {
+        ShowMessage(StaleCopyText(error));
+        return false;
+    } catch (const InPlaceRestoreError& error) {
+        ShowMessage(RestoreFailedText(error));
+        return false;
+    }
+    m_writtenName = fileName;
+    return true;
 }
 
 void Tnova::refillCreatures() {
@@ -362,9 +430,10 @@ void Tnova::pouzClick() {
         CloseAfterSave = false;
         return;
     }
-    const std::string fileName = chosenFileName();
-    PlaceRecord(EditorLines, recordFromFields(), fileName);
-    SaveBestiaryFile(fileName, EditorLines);
+    if (!writeWithEdit(PendingEdit::Place(recordFromFields()))) {
+        CloseAfterSave = false;
+        return;
+    }
     KeepFileChoice = true;
     FormCreate();
 }
@@ -380,6 +449,9 @@ void Tnova::OKClick() {
 
 void Tnova::StornoClick() {
     EditorLines.clear();
+    m_pending.clear();
+    m_identity = {};
+    m_writtenName.clear();
     Forms().DR->FormCreate();
     hide();
 }
@@ -397,9 +469,8 @@ void Tnova::SmazatClick() {
     const auto name = FromUi(bytost->text());
     if (!name)
         throw ListIndexError(-1);
-    const std::string fileName = chosenFileName();
-    RemoveRecord(EditorLines, *name, fileName);
-    SaveBestiaryFile(fileName, EditorLines);
+    if (!writeWithEdit(PendingEdit::Remove(*name)))
+        return;
     KeepFileChoice = true;
     FormCreate();
 }

@@ -24,6 +24,7 @@
 // save or deletion was refused with a message.
 
 #include "bestiary/CreatureRecord.h"
+#include "bestiary/EditorSave.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
 
@@ -66,6 +67,10 @@ public:
     // empty name; "OK" closes the editor only when it is still set
     // afterwards. The editor exists once, so this is the program's one flag.
     bool CloseAfterSave = false;
+
+    // Whether EditorLines is what the editor last wrote to that file and the
+    // file is still as it was written, so that its lines need no reading.
+    bool holdsAsWritten(const std::string& fileName) const;
 
     // Controls, named as the handlers name them.
     Label* Label15 = nullptr;
@@ -121,6 +126,9 @@ private:
     int matchFileChoice();
     std::string chosenFileName() const;
     void loadChosenFile();
+    // Writes EditorLines with the change made, never over a newer file; a
+    // Czech message and false when the file is in no state to be written.
+    bool writeWithEdit(velmar::PendingEdit edit);
     void refillCreatures();
     void resetFields();
     // What leaving a spin edit does: an out-of-range number is clamped.
@@ -132,4 +140,9 @@ private:
 
     std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
     velmar::Bytes m_newCreatureItem;      // the first item of bytost, "Nová bytost", as bytes
+    // What EditorLines was loaded from or last written as, and the changes
+    // made in it that are not yet on disk.
+    velmar::FileIdentity m_identity;
+    std::vector<velmar::PendingEdit> m_pending;
+    std::string m_writtenName; // the file last written, while EditorLines holds it
 };

@@ -27,6 +27,7 @@ using test::FaultCase;
 using test::Fires;
 using test::LeakCheck;
 using test::Message;
+using test::SavePath;
 using test::SaveRig;
 using test::Tally;
 
@@ -220,11 +221,12 @@ std::vector<FaultCase> FailingCalls(std::size_t size) {
                                     WriteFault(size / 2, "EIO", WriteEnd::Failed),
                                     WriteFault(size / 2, "ENOSPC", WriteEnd::Short),
                                     WriteFault(size - 1, "EDQUOT", WriteEnd::Short)};
+    // Where no temporary file can be made, the file is written in place.
     for (const char* error : {"ENOSPC", "EIO", "EDQUOT", "EACCES", "EROFS"})
         cases.push_back({std::string("creating the temporary file fails with ") + error,
                          {{"FAULT_OPEN", "1"}, {"FAULT_ERRNO", error}},
-                         Expect::Refused,
-                         Message::CreateError});
+                         Expect::Saved,
+                         Message::None});
     for (const char* error : {"EIO", "ENOSPC", "EDQUOT"}) {
         const std::string why = std::string(" fails with ") + error;
         cases.push_back(
@@ -234,7 +236,9 @@ std::vector<FaultCase> FailingCalls(std::size_t size) {
     }
     for (const char* error : {"EIO", "ENOSPC", "EXDEV", "EACCES", "EROFS"})
         cases.push_back({std::string("the rename fails with ") + error,
-                         {{"FAULT_RENAME", "1"}, {"FAULT_ERRNO", error}}});
+                         {{"FAULT_RENAME", "1"}, {"FAULT_ERRNO", error}},
+                         Expect::Refused,
+                         Message::CreateError});
     return cases;
 }
 
@@ -337,6 +341,122 @@ TEST(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveGoesOn) {
         largeCases.push_back(c);
     }
     Print("killed saves", rig.Run(small, smallCases) + rig.Run(large, largeCases));
+}
+
+// The in-place path, taken here because the target has a second hard link.
+// The copy of the old content is written first (its bytes count first in the
+// library's byte offsets), then the new content over the file.
+std::vector<FaultCase> InPlaceWrites(const Bestiary& bestiary,
+                                     const std::vector<std::size_t>& offsets) {
+    const std::size_t oldSize = bestiary.oldBytes.size();
+    std::vector<FaultCase> cases;
+    for (const std::size_t at : offsets) {
+        for (const char* error : {"ENOSPC", "EIO"}) {
+            const std::string where = std::to_string(at);
+            // One failing write: the old bytes are written back.
+            cases.push_back({"in place, the write of byte " + where + " fails once with " + error,
+                             {{"FAULT_WRITE_AFTER", std::to_string(oldSize + at)},
+                              {"FAULT_ERRNO", error},
+                              {"FAULT_ONCE", "1"}},
+                             Expect::Refused,
+                             Message::WriteError});
+            // The disk keeps failing: the copy keeps the old content.
+            cases.push_back(
+                {"in place, every write from byte " + where + " fails with " + error,
+                 {{"FAULT_WRITE_AFTER", std::to_string(oldSize + at)}, {"FAULT_ERRNO", error}},
+                 Expect::RestoreFailed,
+                 Message::None});
+        }
+    }
+    // Failing to write the copy overwrites nothing.
+    for (const std::size_t at : {std::size_t{0}, oldSize / 2, oldSize - 1})
+        cases.push_back({"in place, the copy's byte " + std::to_string(at) + " fails",
+                         {{"FAULT_WRITE_AFTER", std::to_string(at)}, {"FAULT_ERRNO", "ENOSPC"}},
+                         Expect::Refused,
+                         Message::WriteError});
+    return cases;
+}
+
+// The calls of an in-place save in their order: the copy is opened, synced
+// and closed and the directory synced; the space is reserved, the file
+// written, cut to length (ftruncate) and synced; the copy is removed.
+std::vector<FaultCase> InPlaceCalls() {
+    return {
+        {"in place, reserving the space fails (ENOSPC)",
+         {{"FAULT_FALLOCATE", "1"}, {"FAULT_ERRNO", "ENOSPC"}},
+         Expect::Refused,
+         Message::WriteError},
+        {"in place, the file system cannot reserve space",
+         {{"FAULT_FALLOCATE", "1"}, {"FAULT_ERRNO", "EOPNOTSUPP"}},
+         Expect::Saved,
+         Message::None},
+        {"in place, cutting to length fails",
+         {{"FAULT_FTRUNCATE", "1"}, {"FAULT_ERRNO", "EIO"}},
+         Expect::Refused,
+         Message::WriteError},
+        {"in place, syncing the copy fails",
+         {{"FAULT_FSYNC", "1"}, {"FAULT_ERRNO", "EIO"}},
+         Expect::Refused,
+         Message::WriteError},
+        {"in place, syncing the directory after the copy fails",
+         {{"FAULT_FSYNC", "2"}, {"FAULT_ERRNO", "EIO"}},
+         Expect::Refused,
+         Message::WriteError},
+        {"in place, syncing the file fails",
+         {{"FAULT_FSYNC", "3"}, {"FAULT_ERRNO", "EIO"}},
+         Expect::Refused,
+         Message::WriteError},
+        {"in place, killed at reserving the space",
+         {{"FAULT_KILL_AT", "fallocate:1"}},
+         Expect::KilledInPlace,
+         Message::None},
+        {"in place, killed at cutting to length",
+         {{"FAULT_KILL_AT", "ftruncate:1"}},
+         Expect::KilledInPlace,
+         Message::None},
+        {"in place, killed at syncing the file",
+         {{"FAULT_KILL_AT", "fsync:3"}},
+         Expect::KilledInPlace,
+         Message::None},
+    };
+}
+
+std::vector<FaultCase> InPlaceKills(const Bestiary& bestiary,
+                                    const std::vector<std::size_t>& offsets) {
+    std::vector<FaultCase> cases;
+    for (const std::size_t at : offsets)
+        cases.push_back({"in place, killed before byte " + std::to_string(at),
+                         {{"FAULT_KILL_AFTER", std::to_string(at)}},
+                         Expect::KilledInPlace,
+                         Message::None});
+    (void)bestiary;
+    return cases;
+}
+
+TEST(SaveFaults, AnInPlaceWriteFailingAtAnyByteKeepsTheOldContent) {
+    SaveRig rig(LeakCheck::Skipped, SavePath::InPlace);
+    const Bestiary& small = SmallBestiary();
+    const Bestiary& large = LargeBestiary();
+    const Tally tally =
+        rig.Run(small, InPlaceWrites(small, EveryOffset(small.newBytes.size()))) +
+        rig.Run(large, InPlaceWrites(large, SpreadOffsets(large.newBytes.size(), 65536, 20)));
+    Print("in place, failing writes", tally);
+}
+
+TEST(SaveFaults, AnInPlaceSaveSurvivesFailingCallsAndKills) {
+    SaveRig rig(LeakCheck::EveryRun, SavePath::InPlace);
+    const Bestiary& small = SmallBestiary();
+    const Bestiary& large = LargeBestiary();
+    std::vector<FaultCase> smallCases = InPlaceCalls();
+    std::vector<FaultCase> largeCases = InPlaceCalls();
+    const std::size_t smallAll = small.oldBytes.size() + small.newBytes.size();
+    const std::size_t largeAll = large.oldBytes.size() + large.newBytes.size();
+    for (const FaultCase& c : InPlaceKills(small, SpreadOffsets(smallAll, 512, 20)))
+        smallCases.push_back(c);
+    for (const FaultCase& c : InPlaceKills(large, SpreadOffsets(largeAll, 131072, 10)))
+        largeCases.push_back(c);
+    Print("in place, failing calls and kills",
+          rig.Run(small, smallCases) + rig.Run(large, largeCases));
 }
 
 class TotalPrinter : public ::testing::Environment {

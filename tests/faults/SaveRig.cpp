@@ -117,7 +117,18 @@ std::size_t UsableProcessors() {
 }
 
 bool IsKill(Expect expect) {
-    return expect == Expect::KilledWithOld || expect == Expect::KilledWithNew;
+    return expect == Expect::KilledWithOld || expect == Expect::KilledWithNew ||
+           expect == Expect::KilledInPlace;
+}
+
+// Whether the process may leave a file beside the target.
+bool MayLeaveAFile(Expect expect) {
+    return IsKill(expect) || expect == Expect::RestoreFailed;
+}
+
+bool IsOldContentCopy(const std::string& name) {
+    return name.rfind(".orci.bst.velmar-", 0) == 0 && name.size() > 4 &&
+           name.substr(name.size() - 4) == ".old";
 }
 
 } // namespace
@@ -134,7 +145,7 @@ struct SaveRig::Slot {
     std::set<std::string> leftovers;
 };
 
-SaveRig::SaveRig(LeakCheck leakCheck) : m_leakCheck(leakCheck) {
+SaveRig::SaveRig(LeakCheck leakCheck, SavePath path) : m_leakCheck(leakCheck), m_path(path) {
     // The library compares paths as given, so the rig names everything by
     // its resolved path.
     m_root = fs::canonical(m_dir.path()).string();
@@ -171,6 +182,10 @@ void SaveRig::Start(Slot& slot, const Bestiary& bestiary, const FaultCase& c, bo
         fs::remove_all(slot.dir);
         fs::create_directory(slot.dir);
         WriteBytes(slot.target, bestiary.oldBytes);
+        if (m_path == SavePath::InPlace) {
+            fs::remove(slot.dir + ".link");
+            fs::create_hard_link(slot.target, slot.dir + ".link");
+        }
         fs::remove(slot.log);
         slot.leftovers.clear();
 
@@ -222,9 +237,10 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
             problems.push_back(DescribeStatus(status) + " printing \"" + printed + "\"");
         if (content.kind != Content::New)
             problems.push_back("the file " + content.text);
-        if (others != slot.leftovers)
-            problems.push_back("the directory holds " + std::to_string(others.size()) +
-                               " other entries, not just what the killed save left");
+        // The killed save's process is gone, so this save removes what it left.
+        if (!others.empty())
+            problems.push_back("the directory still holds " + std::to_string(others.size()) +
+                               " other entries, \"" + *others.begin() + "\" among them");
     } else {
         ++tally.runs;
         const bool fired = !ReadFile(slot.log).empty();
@@ -255,22 +271,48 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
             break;
         case Expect::KilledWithOld:
         case Expect::KilledWithNew:
+        case Expect::KilledInPlace:
             if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
                 problems.push_back(DescribeStatus(status) + ", not killed");
             break;
+        case Expect::RestoreFailed: {
+            const std::string prefix = "Stream write error; the old content of " + slot.target +
+                                       " is kept in " + slot.dir + "/";
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 3 || printed.rfind(prefix, 0) != 0)
+                problems.push_back(DescribeStatus(status) + " printing \"" + printed +
+                                   "\", not \"" + prefix + "...\"");
+            break;
+        }
         }
 
-        const bool wantsNew = c.expect == Expect::Saved || c.expect == Expect::ReportedAfterSave ||
-                              c.expect == Expect::KilledWithNew;
-        if (content.kind == Content::Other)
-            problems.push_back("the file " + content.text);
-        else if ((content.kind == Content::New) != wantsNew)
-            problems.push_back("the file " + content.text + ", not the " +
-                               (wantsNew ? "new" : "old") + " one");
+        if (c.expect == Expect::KilledInPlace || c.expect == Expect::RestoreFailed) {
+            // Whatever the file holds, the old content is whole somewhere.
+            const bool copyHoldsOld =
+                std::any_of(others.begin(), others.end(), [&](const std::string& name) {
+                    return IsOldContentCopy(name) &&
+                           ReadFile(slot.dir + "/" + name) == bestiary.oldBytes;
+                });
+            if (content.kind != Content::Old && !copyHoldsOld &&
+                !(c.expect == Expect::KilledInPlace && content.kind == Content::New))
+                problems.push_back("the file " + content.text +
+                                   " and no copy holds the old content");
+        } else {
+            const bool wantsNew = c.expect == Expect::Saved ||
+                                  c.expect == Expect::ReportedAfterSave ||
+                                  c.expect == Expect::KilledWithNew;
+            if (content.kind == Content::Other)
+                problems.push_back("the file " + content.text);
+            else if ((content.kind == Content::New) != wantsNew)
+                problems.push_back("the file " + content.text + ", not the " +
+                                   (wantsNew ? "new" : "old") + " one");
+        }
+        // Written in place, the file keeps its other name.
+        if (m_path == SavePath::InPlace && ReadFile(slot.dir + ".link") != ReadFile(slot.target))
+            problems.push_back("the second hard link no longer shares the file");
 
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             ++tally.killed;
-        if (IsKill(c.expect)) {
+        if (MayLeaveAFile(c.expect)) {
             // A killed process cannot clean up; what it leaves must stay out
             // of the file list.
             for (const std::string& name : others)
@@ -292,7 +334,7 @@ bool SaveRig::Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, in
                       << (slot.undisturbed ? ", the undisturbed save after it" : "") << ": "
                       << Joined(problems) << (errors.empty() ? "" : "\nstandard error: " + errors);
     }
-    return !slot.undisturbed && IsKill(c.expect);
+    return !slot.undisturbed && MayLeaveAFile(c.expect);
 }
 
 Tally SaveRig::Run(const Bestiary& bestiary, const std::vector<FaultCase>& cases) {

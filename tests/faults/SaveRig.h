@@ -13,8 +13,8 @@
 // the fault (so that a fault that never fires cannot pass for one that was
 // survived), and the directory must hold nothing else. A killed run may leave
 // a temporary file behind; it must be hidden and not end in ".bst", and a
-// second, undisturbed save in the same directory must then succeed and leave
-// nothing new. It does not look at file modes or owners, which the bestiary
+// second, undisturbed save in the same directory must then succeed and remove
+// it, leaving nothing. It does not look at file modes or owners, which the bestiary
 // tests cover. Example:
 //   SaveRig rig;
 //   const Bestiary small{"small", oldBytes, newBytes};
@@ -39,7 +39,17 @@ enum class Expect {
     ReportedAfterSave, // the error text, though the new content is in place
     KilledWithOld,     // killed by SIGKILL, the old content
     KilledWithNew,     // killed by SIGKILL, the new content
+    // Killed while writing in place: the old or the new content, or a torn
+    // file while a hidden copy beside it holds the old content whole.
+    KilledInPlace,
+    // Neither written nor put back: the error names the copy, which holds
+    // the old content whole.
+    RestoreFailed,
 };
+
+// Which way the save goes: by the default rename, or in place because the
+// target has a second hard link (outside the directory).
+enum class SavePath { Rename, InPlace };
 
 enum class Message { None, WriteError, CreateError };
 
@@ -76,7 +86,7 @@ struct Tally {
 
 class SaveRig {
 public:
-    explicit SaveRig(LeakCheck leakCheck = LeakCheck::EveryRun);
+    explicit SaveRig(LeakCheck leakCheck = LeakCheck::EveryRun, SavePath path = SavePath::Rename);
     SaveRig(const SaveRig&) = delete;
     SaveRig& operator=(const SaveRig&) = delete;
     ~SaveRig();
@@ -96,6 +106,7 @@ private:
 
     LeakCheck m_leakCheck;
     TempDir m_dir;
+    SavePath m_path;
     std::string m_root;
     std::vector<std::string> m_baseEnvironment;
 };

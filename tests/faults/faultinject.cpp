@@ -24,13 +24,15 @@
 //   FAULT_SHORT=2            ... that write stops short after byte N-1 and the
 //                            writes after it pass
 //   FAULT_ONCE=1             only one write fails; the writes after it pass
-//   FAULT_OPEN=K, FAULT_FSYNC=K, FAULT_CLOSE=K, FAULT_RENAME=K
+//   FAULT_OPEN=K, FAULT_FSYNC=K, FAULT_CLOSE=K, FAULT_RENAME=K,
+//   FAULT_FTRUNCATE=K, FAULT_FALLOCATE=K
 //                            the K-th such call fails (fdatasync counts as
 //                            fsync; a failed close still releases the
 //                            descriptor, as Linux does)
 //   FAULT_KILL_AFTER=N       SIGKILL once bytes 0 to N-1 are written
 //   FAULT_KILL_AT=CALL[:K]   SIGKILL before the K-th (by default the first)
-//                            open, fsync, close or rename
+//                            open, fsync, close, rename, ftruncate or
+//                            fallocate
 //   FAULT_LOG=<file>         one line is appended for each fault injected
 // Example: with FAULT_DIR=<dir>, FAULT_WRITE_AFTER=100 and FAULT_ERRNO=ENOSPC
 // a program writing 300 bytes to <dir>/a in one call sees that write fail
@@ -55,8 +57,9 @@
 
 namespace {
 
-enum Call { CallOpen, CallFsync, CallClose, CallRename, CallCount };
-const char* const CallNames[CallCount] = {"open", "fsync", "close", "rename"};
+enum Call { CallOpen, CallFsync, CallClose, CallRename, CallFtruncate, CallFallocate, CallCount };
+const char* const CallNames[CallCount] = {"open",   "fsync",     "close",
+                                          "rename", "ftruncate", "fallocate"};
 
 struct State {
     bool ready = false;
@@ -91,6 +94,8 @@ using OpenatFn = int (*)(int, const char*, int, ...);
 using IntFn = int (*)(int);
 using RenameFn = int (*)(const char*, const char*);
 using RenameatFn = int (*)(int, const char*, int, const char*);
+using FtruncateFn = int (*)(int, off_t);
+using FallocateFn = int (*)(int, int, off_t, off_t);
 using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
 
 #define REAL(name, type)                                                                           \
@@ -156,6 +161,8 @@ void Init() {
     g.failAt[CallFsync] = static_cast<long>(Number("FAULT_FSYNC", 0));
     g.failAt[CallClose] = static_cast<long>(Number("FAULT_CLOSE", 0));
     g.failAt[CallRename] = static_cast<long>(Number("FAULT_RENAME", 0));
+    g.failAt[CallFtruncate] = static_cast<long>(Number("FAULT_FTRUNCATE", 0));
+    g.failAt[CallFallocate] = static_cast<long>(Number("FAULT_FALLOCATE", 0));
     if (const char* kill = std::getenv("FAULT_KILL_AT"); kill && *kill) {
         for (int call = 0; call < CallCount; ++call) {
             const std::size_t n = std::strlen(CallNames[call]);
@@ -450,6 +457,38 @@ int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, 
         return -1;
     REAL("renameat2", Renameat2Fn)
     return real(oldDir, oldPath, newDir, newPath, flags);
+}
+
+int ftruncate(int fd, off_t length) {
+    Init();
+    if (FdInside(fd) && Fails(CallFtruncate))
+        return -1;
+    REAL("ftruncate", FtruncateFn)
+    return real(fd, length);
+}
+
+int ftruncate64(int fd, off_t length) {
+    Init();
+    if (FdInside(fd) && Fails(CallFtruncate))
+        return -1;
+    REAL("ftruncate64", FtruncateFn)
+    return real(fd, length);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length) {
+    Init();
+    if (FdInside(fd) && Fails(CallFallocate))
+        return -1;
+    REAL("fallocate", FallocateFn)
+    return real(fd, mode, offset, length);
+}
+
+int fallocate64(int fd, int mode, off_t offset, off_t length) {
+    Init();
+    if (FdInside(fd) && Fails(CallFallocate))
+        return -1;
+    REAL("fallocate64", FallocateFn)
+    return real(fd, mode, offset, length);
 }
 
 } // extern "C"

@@ -31,6 +31,43 @@ QString TempWorkDir::path() const {
     return QFile::decodeName(QByteArray::fromStdString(m_dir.path()));
 }
 
+TrashHome::TrashHome() : m_previousHome(qgetenv("HOME")), m_previousData(qgetenv("XDG_DATA_HOME")) {
+    if (!m_home.isValid() || !QDir(m_home.path()).mkpath(".local/share"))
+        QTest::qFail("cannot create a temporary home", __FILE__, __LINE__);
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(".local/share")));
+}
+
+TrashHome::~TrashHome() {
+    qputenv("HOME", m_previousHome);
+    if (m_previousData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_previousData);
+}
+
+QStringList TrashHome::trashed() const {
+    QDir files(m_home.filePath(".local/share/Trash/files"));
+    QStringList names =
+        files.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QString TrashHome::trashedPath(const QString& name) const {
+    return m_home.filePath(".local/share/Trash/files/" + name);
+}
+
+QString TrashHome::trashInfoPath(const QString& name) const {
+    QFile info(m_home.filePath(".local/share/Trash/info/" + name + ".trashinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("Path="))
+            return QString::fromUtf8(line.mid(5));
+    return {};
+}
+
 void WriteBytes(const QString& name, const QByteArray& bytes) {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())

@@ -69,6 +69,29 @@ private:
     velmar::test::WorkingDir m_dir;
 };
 
+// A home of its own for the desktop's trash: HOME and XDG_DATA_HOME point
+// into a temporary directory beside the working directories (on the same
+// file system, so that deleted files go to this home's trash) until the end
+// of scope.
+class TrashHome {
+public:
+    TrashHome();
+    ~TrashHome();
+    TrashHome(const TrashHome&) = delete;
+    TrashHome& operator=(const TrashHome&) = delete;
+
+    // The names in the trash's files folder, sorted.
+    QStringList trashed() const;
+    QString trashedPath(const QString& name) const;
+    // The Path= line of the trash's record of that name.
+    QString trashInfoPath(const QString& name) const;
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_previousHome;
+    QByteArray m_previousData;
+};
+
 // Relative names are taken in the current directory. Failures fail the test.
 void WriteBytes(const QString& name, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& name);

@@ -23,13 +23,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest/QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+
+#include <functional>
 #include <limits>
 
 using Strings = std::vector<std::string>;
@@ -230,6 +236,10 @@ private slots:
     void titleBarAndEscape();
     void refusesWhatAFileCannotHold_data();
     void refusesWhatAFileCannotHold();
+    void changedFileIsMergedNotOverwritten_data();
+    void changedFileIsMergedNotOverwritten();
+    void swappedInLinkIsNotWritten_data();
+    void swappedInLinkIsNotWritten();
 };
 
 void EditorTest::windowFrame() {
@@ -1209,6 +1219,130 @@ void EditorTest::refusesWhatAFileCannotHold() {
         TypeInto(edit, QString::fromUtf8("ř"));
         QCOMPARE(edit->text(), QString::fromUtf8("12ř"));
     }
+}
+
+namespace {
+
+// Which of the editor's three writes a test drives.
+enum class Write { Pouzij, OK, SmazatBytost };
+// How the other program puts its version in place.
+enum class Other { ByRename, InPlace };
+
+// Runs body in a forked process, as another program would; true when it
+// ended well.
+bool InOtherProcess(const std::function<bool()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Another program writes the file: by renaming a new file over it, or by
+// truncating and writing it where it is.
+bool RewriteElsewhere(const QString& name, const Strings& lines, Other how) {
+    const QByteArray bytes = BestiaryBytes(lines);
+    const std::string path = FileNameFromUi(name);
+    return InOtherProcess([&] {
+        const std::string target = how == Other::ByRename ? path + ".other" : path;
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 ||
+            ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size())
+            return false;
+        ::close(fd);
+        return how == Other::InPlace || ::rename(target.c_str(), path.c_str()) == 0;
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Other)
+
+void EditorTest::changedFileIsMergedNotOverwritten_data() {
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<Other>("other");
+    QTest::addColumn<QStringList>("names");
+    const QStringList saved{"Goblin", "Orc", "Troll", "Zombie"};
+    const QStringList deleted{"Troll", "Zombie"};
+    QTest::newRow("Použij, renamed") << Write::Pouzij << Other::ByRename << saved;
+    QTest::newRow("Použij, in place") << Write::Pouzij << Other::InPlace << saved;
+    QTest::newRow("OK, renamed") << Write::OK << Other::ByRename << saved;
+    QTest::newRow("OK, in place") << Write::OK << Other::InPlace << saved;
+    QTest::newRow("Smazat bytost, renamed") << Write::SmazatBytost << Other::ByRename << deleted;
+    QTest::newRow("Smazat bytost, in place") << Write::SmazatBytost << Other::InPlace << deleted;
+}
+
+void EditorTest::changedFileIsMergedNotOverwritten() {
+    QFETCH(Write, write);
+    QFETCH(Other, other);
+    QFETCH(QStringList, names);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+
+    // Zombie is saved by somebody else while the editor holds its copy.
+    QVERIFY(RewriteElsewhere("a.bst", records({"Orc", "Troll", "Zombie"}), other));
+    if (write == Write::SmazatBytost) {
+        PickItem(ed->bytost, 1);
+        QCOMPARE(ed->nazev->text(), QString("Orc"));
+        click(ed->Smazat);
+    } else {
+        typeRecord(ed, record("Goblin"), "2", "1");
+        click(write == Write::OK ? ed->OK : ed->pouz);
+    }
+    QVERIFY2(sink.messages.isEmpty() && sink.errors.isEmpty(),
+             qPrintable(sink.messages.join('|') + sink.errors.join('|')));
+    QCOMPARE(nameLines("a.bst"), names);
+    if (write == Write::OK) {
+        QVERIFY(ed->isHidden());
+        QCOMPARE(Forms().DR->CB->items(), names);
+    } else {
+        // The editor's lists are rebuilt from the merged file.
+        QCOMPARE(ed->bytost->items(), creatureItems(names));
+    }
+}
+
+void EditorTest::swappedInLinkIsNotWritten_data() {
+    QTest::addColumn<Write>("write");
+    QTest::newRow("Použij") << Write::Pouzij;
+    QTest::newRow("OK") << Write::OK;
+    QTest::newRow("Smazat bytost") << Write::SmazatBytost;
+}
+
+void EditorTest::swappedInLinkIsNotWritten() {
+    QFETCH(Write, write);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    WriteBytes("notes.txt", "somebody's notes\n");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    QVERIFY(InOtherProcess(
+        [] { return ::unlink("a.bst") == 0 && ::symlink("notes.txt", "a.bst") == 0; }));
+
+    if (write == Write::SmazatBytost) {
+        PickItem(ed->bytost, 1);
+        click(ed->Smazat);
+    } else {
+        typeRecord(ed, record("Goblin"), "2", "1");
+        click(write == Write::OK ? ed->OK : ed->pouz);
+    }
+    QCOMPARE(sink.messages.size(), 1);
+    QVERIFY2(sink.messages.front().contains("a.bst"), qPrintable(sink.messages.front()));
+    QVERIFY(sink.errors.isEmpty());
+    QCOMPARE(ReadBytes("notes.txt"), QByteArray("somebody's notes\n"));
+    QCOMPARE(QFileInfo("a.bst").symLinkTarget(), QFileInfo("notes.txt").absoluteFilePath());
+    // Nothing was written, so "OK" keeps the editor open.
+    QVERIFY(ed->isVisible());
 }
 
 QTEST_MAIN(EditorTest)

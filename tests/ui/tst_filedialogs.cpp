@@ -8,6 +8,7 @@
 
 #include "core/RandomSource.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 #include "ui/TDR.h"
 #include "ui/TFilenam.h"
 #include "ui/TSmaz.h"
@@ -18,9 +19,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtTest/QtTest>
 
 #include <csignal>
@@ -83,6 +86,7 @@ QStringList Snapshot(const QString& root) {
 // a temporary directory of its own, so that a path leading out of it lands
 // where a snapshot sees it.
 struct Program : velmar::test::Program {
+    TrashHome home;
     Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot enter the working directory", __FILE__, __LINE__);
@@ -142,6 +146,7 @@ class FileDialogsTest : public QObject {
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
+    void startsInARemovedWorkingDirectory();
 
     void layout_data();
     void layout();
@@ -566,6 +571,16 @@ void FileDialogsTest::fileDeleted() {
     QVERIFY(p.smaz()->isHidden());
     QVERIFY(!p.dr()->CBS->items().contains(name));
     QCOMPARE(p.dr()->CBS->count(), 6);
+
+    // The file went to the trash, whence it can be put back: a link as a link.
+    QCOMPARE(p.home.trashed(), QStringList{name});
+    const QString trashed = p.home.trashedPath(name);
+    if (name == "odkaz.bst")
+        QVERIFY(QFileInfo(trashed).isSymLink());
+    else
+        QCOMPARE(ReadBytes(trashed), BestiaryBytes(record("Orc")));
+    const QString from = QUrl::fromPercentEncoding(p.home.trashInfoPath(name).toUtf8());
+    QVERIFY2(from.endsWith("/prace/" + name), qPrintable(from));
 }
 
 void FileDialogsTest::deletingLastFile() {
@@ -697,6 +712,27 @@ void FileDialogsTest::stornoDeletesNothing() {
     QVERIFY(p.smaz()->isHidden());
     QCOMPARE(Snapshot(p.outside()), before);
     QCOMPARE(p.dr()->CBS->items(), QStringList{"a.bst"});
+}
+
+void FileDialogsTest::startsInARemovedWorkingDirectory() {
+    Program p;
+    WriteBestiary("a.bst", record("Orc"));
+    QVERIFY(QFile::remove("a.bst"));
+    QVERIFY(QDir(p.outside()).rmdir("prace"));
+    p.start();
+
+    // One error box naming the lost directory, and the main window with empty lists.
+    QCOMPARE(p.sink.errors.size(), 1);
+    QVERIFY2(p.sink.errors.front().contains(Messages::WorkingFolderLost(p.outside() + "/prace")),
+             qPrintable(p.sink.errors.front()));
+    QVERIFY(p.sink.messages.isEmpty());
+    QVERIFY(p.dr()->isVisible());
+    QCOMPARE(p.dr()->CBS->count(), 0);
+    QCOMPARE(p.dr()->CB->count(), 0);
+    p.sink.clear();
+    p.dr()->Upravit->trigger();
+    QCOMPARE(p.sink.messages, QStringList{QString::fromUtf8("Není uložen žádný soubor.")});
+    QDir::setCurrent(p.outside());
 }
 
 QTEST_MAIN(FileDialogsTest)

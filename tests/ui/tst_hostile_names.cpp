@@ -130,6 +130,7 @@ QString FileEntry(const QByteArray& bytes) {
 // never touch; a path leading out of the working directory lands in one of
 // them, where the snapshot sees it.
 struct Program : velmar::test::Program {
+    TrashHome home;
     Program() : velmar::test::Program(4321) {
         if (!QDir().mkdir("venku") || !QDir().mkdir("prace") || !QDir::setCurrent("prace"))
             QTest::qFail("cannot make the directories", __FILE__, __LINE__);

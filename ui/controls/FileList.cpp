@@ -3,38 +3,14 @@
 
 #include "ui/controls/FileList.h"
 
+#include "bestiary/FileStore.h"
 #include "core/Errors.h"
 #include "ui/Messages.h"
 #include "ui/controls/Codec.h"
+#include "ui/controls/MessageSink.h"
 
 #include <QCollator>
 #include <QLocale>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-[[noreturn]] void ThrowCannotEnter(const std::string& directory) {
-    // Shown in the error box, as the file errors are.
-    throw OwnMessage(Messages::WorkingFolderLost(FileNameToUi(directory)), Box::Error);
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
-} // namespace
 
 FileList::FileList(QWidget* parent) : QWidget(parent) {
     hide();
@@ -45,59 +21,37 @@ void FileList::setDirectory(const std::string& directory) {
 }
 
 bool FileList::MatchesMask(const std::string& name) {
-    static constexpr char Extension[] = ".bst";
-    constexpr std::size_t n = sizeof(Extension) - 1;
-    if (name.empty() || name.front() == '.' || name.size() < n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (AsciiLower(name[name.size() - n + i]) != Extension[i])
-            return false;
-    return true;
+    return velmar::MatchesBestiaryMask(name);
 }
 
 void FileList::Update() {
-    if (m_directory.empty() || chdir(m_directory.c_str()) != 0)
-        ThrowCannotEnter(m_directory);
-    std::unique_ptr<DIR, DirCloser> dir(opendir("."));
-    if (!dir)
-        ThrowCannotEnter(m_directory);
-
     std::vector<std::string> found;
-    errno = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        std::string name = entry->d_name;
-        struct stat st {};
-        // stat follows links, so dangling links and loops fail here.
-        if (MatchesMask(name) && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            found.push_back(std::move(name));
-        errno = 0;
+    std::vector<velmar::KeptCopy> kept;
+    try {
+        found = velmar::ListBestiaryFiles(m_directory, &kept);
+    } catch (const velmar::DirectoryLostError&) {
+        // Shown in the error box, as the file errors are.
+        throw OwnMessage(Messages::WorkingFolderLost(FileNameToUi(m_directory)), Box::Error);
     }
-    if (errno != 0)
-        ThrowCannotEnter(m_directory);
+    // A save killed while writing in place left a copy that could not be
+    // settled; the user decides what to do with it.
+    for (const velmar::KeptCopy& copy : kept)
+        ShowMessage(
+            Messages::KeptCopyUnsettled(FileNameToUi(copy.fileName), FileNameToUi(copy.copyName)));
 
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
-    struct Keyed {
-        QString folded;
-        std::string name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(found.size());
     // Folding before collating keeps the order case-blind even where the
     // collation backend ignores the case setting.
-    for (auto& name : found)
-        keyed.push_back({FileNameToUi(name).toCaseFolded(), std::move(name)});
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (const int c = collator.compare(a.folded, b.folded); c != 0)
-            return c < 0;
-        return a.name < b.name;
+    std::vector<QString> folded;
+    folded.reserve(found.size());
+    for (const auto& name : found)
+        folded.push_back(FileNameToUi(name).toCaseFolded());
+    velmar::OrderBestiaryNames(found, folded, [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b);
     });
-
-    m_names.clear();
-    m_names.reserve(keyed.size());
-    for (auto& k : keyed)
-        m_names.push_back(std::move(k.name));
+    m_names = std::move(found);
 }
 
 QStringList FileList::items() const {
