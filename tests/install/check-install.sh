@@ -11,7 +11,7 @@
 #                                              in the user's bestiary folder
 #   check-install.sh message  ROOT             the launcher's message window
 #                                              stays up until it is closed
-#   check-install.sh bestiar  ROOT             velmar-bestiar, its manual page
+#   check-install.sh bestiar  ROOT             velmar-bestiar, its manual pages
 #                                              and completion
 #   check-install.sh package  SOURCE OUT       builds the package as the
 #                                              package preset does, in OUT
@@ -179,9 +179,23 @@ package)
     ;;
 bestiar)
     root=$1
-    tool=$root/bin/velmar-bestiar
-    [ -x "$tool" ] || fail "no executable bin/velmar-bestiar"
-    ls "$root/$DATADIR/man/man1/velmar-bestiar.1"* >/dev/null 2>&1 || fail "no manual page velmar-bestiar(1)"
+    tool=$root/$BINDIR/velmar-bestiar
+    [ -x "$tool" ] || fail "no executable $BINDIR/velmar-bestiar"
+    # The manual page in English and in Czech, each valid and with a NAME
+    # line that the whatis database can read.
+    for page in "$root/$DATADIR/man/man1/velmar-bestiar.1.gz" "$root/$DATADIR/man/cs/man1/velmar-bestiar.1.gz"; do
+        [ -s "$page" ] || fail "no manual page ${page#"$root/"}"
+        warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+            fail "man cannot format $page"
+        [ -z "$warnings" ] || fail "$page: $warnings"
+        if command -v lexgrog >/dev/null; then
+            lexgrog "$page" | grep -q ': "velmar-bestiar - ' || fail "lexgrog cannot read the NAME line of $page"
+        fi
+    done
+    gzip -cd "$root/$DATADIR/man/cs/man1/velmar-bestiar.1.gz" | grep -q '^\.SH JMÉNO' ||
+        fail "the Czech manual page of velmar-bestiar is not Czech"
+    gzip -cd "$root/$DATADIR/man/man1/velmar-bestiar.1.gz" | grep -q '^\.SH NAME' ||
+        fail "the English manual page of velmar-bestiar is not English"
     [ -s "$root/$DATADIR/bash-completion/completions/velmar-bestiar" ] || fail "no bash completion"
     "$tool" --version | grep -q '^velmar-bestiar ' || fail "velmar-bestiar --version"
     work=$(mktemp -d)
@@ -218,10 +232,15 @@ deb)
         ./usr/share/doc/velmar/copyright ./usr/share/doc/velmar/changelog.Debian.gz \
         ./usr/share/man/man6/velmar.6.gz ./usr/share/man/cs/man6/velmar.6.gz \
         ./usr/share/doc/velmar/navod.md ./usr/share/velmar/samples/ \
-        ./usr/bin/velmar-bestiar ./usr/share/man/man1/velmar-bestiar.1.gz \
+        ./usr/games/velmar-bestiar ./usr/share/man/man1/velmar-bestiar.1.gz \
+        ./usr/share/man/cs/man1/velmar-bestiar.1.gz \
         ./usr/share/bash-completion/completions/velmar-bestiar; do
         echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
     done
+    # A game's programs go to /usr/games, as the section says.
+    if echo "$contents" | grep -q ' \./usr/bin/'; then
+        fail "the package installs into /usr/bin"
+    fi
     ;;
 dpkg)
     deb=$(package_file "$1")
