@@ -360,9 +360,11 @@ bool WriterGone(const LeftoverName& name, const struct stat& st) {
     return ::kill(static_cast<pid_t>(name.pid), 0) != 0 && errno == ESRCH;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+// Hands data to writeSome until all of it is taken, again after EINTR.
+template <class WriteSome>
+bool WriteFully(const char* data, std::size_t size, WriteSome writeSome) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = writeSome(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -373,18 +375,17 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    return WriteFully(data, size, [fd](const char* p, std::size_t n) { return ::write(fd, p, n); });
+}
+
 bool PwriteAll(int fd, const char* data, std::size_t size, std::size_t& offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::size_t>(n);
-    }
-    return true;
+    return WriteFully(data, size, [fd, &offset](const char* p, std::size_t n) {
+        const ssize_t written = ::pwrite(fd, p, n, static_cast<off_t>(offset));
+        if (written > 0)
+            offset += static_cast<std::size_t>(written);
+        return written;
+    });
 }
 
 bool SyncDirectory(const std::string& directory) {

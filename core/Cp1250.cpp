@@ -78,9 +78,13 @@ std::optional<Bytes> Cp1250Encode(std::u16string_view text) {
 }
 
 std::string Cp1250ToUtf8(std::string_view bytes) {
+    return Utf16ToUtf8(Cp1250Decode(bytes));
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(bytes.size());
-    for (const char16_t ch : Cp1250Decode(bytes)) {
+    out.reserve(text.size());
+    for (const char16_t ch : text) {
         if (ch < 0x80) {
             out += static_cast<char>(ch);
         } else if (ch < 0x800) {

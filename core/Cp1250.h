@@ -25,5 +25,7 @@ bool Cp1250CanEncode(char16_t ch);
 
 // For texts that go to the error box, which speaks UTF-8.
 std::string Cp1250ToUtf8(std::string_view bytes);
+// UTF-8 of text in the Basic Multilingual Plane, which is all the code page holds.
+std::string Utf16ToUtf8(std::u16string_view text);
 
 } // namespace velmar

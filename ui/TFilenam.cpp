@@ -73,16 +73,10 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Fn->setGeometry(16, 40, 129, 21);
     Fn->setFont(WindowFont(11));
 
-    OK = new QPushButton("OK", this);
-    OK->setObjectName("OK");
-    OK->setGeometry(16, 72, 62, 25);
-    OK->setFont(WindowFont(11));
+    OK = addDialogButton("OK", QStringLiteral("OK"), {16, 72, 62, 25});
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
 
-    Storno = new QPushButton("Storno", this);
-    Storno->setObjectName("Storno");
-    Storno->setGeometry(83, 72, 62, 25);
-    Storno->setFont(WindowFont(11));
+    Storno = addDialogButton("Storno", QStringLiteral("Storno"), {83, 72, 62, 25});
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
     Label1->setBuddy(Fn);

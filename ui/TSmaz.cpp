@@ -30,16 +30,10 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     Label1->setFont(BardFont(13));
 
     // Built in tab order, so that the button has the focus when first shown.
-    OK = new QPushButton("Smazat", this);
-    OK->setObjectName("OK");
-    OK->setGeometry(16, 72, 62, 25);
-    OK->setFont(WindowFont(11));
+    OK = addDialogButton("OK", QStringLiteral("Smazat"), {16, 72, 62, 25});
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
 
-    Storno = new QPushButton("Storno", this);
-    Storno->setObjectName("Storno");
-    Storno->setGeometry(83, 72, 62, 25);
-    Storno->setFont(WindowFont(11));
+    Storno = addDialogButton("Storno", QStringLiteral("Storno"), {83, 72, 62, 25});
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
     s = new ComboBox(this);

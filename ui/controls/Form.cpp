@@ -4,10 +4,12 @@
 #include "ui/controls/Form.h"
 
 #include "ui/controls/DefaultButton.h"
+#include "ui/controls/Fonts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -93,4 +95,12 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QPushButton* Form::addDialogButton(const char* name, const QString& caption, const QRect& place) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(WindowFont(11));
+    return button;
 }

@@ -46,6 +46,9 @@ public:
     QPushButton* defaultButton() const;
     void setDefaultButton(QPushButton* button);
 
+    // A push button of this form in the window font, named and placed.
+    QPushButton* addDialogButton(const char* name, const QString& caption, const QRect& place);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
