@@ -939,17 +939,22 @@ std::vector<std::string> ListBestiaryFiles(const std::string& directory,
     if (directory.empty() || ::chdir(directory.c_str()) != 0)
         throw DirectoryLostError(directory);
     TidyLeftovers(".", nullptr, kept);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+    return FindBestiaryFiles(".", directory);
+}
+
+std::vector<std::string> FindBestiaryFiles(const std::string& path, const std::string& directory) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
     if (!dir)
         throw DirectoryLostError(directory);
-
+    const std::string prefix = path == "." ? std::string() : path + "/";
     std::vector<std::string> found;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         std::string name = entry->d_name;
         struct stat st {};
         // stat follows links, so dangling links and loops fail here.
-        if (MatchesBestiaryMask(name) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (MatchesBestiaryMask(name) && ::stat((prefix + name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
             found.push_back(std::move(name));
         errno = 0;
     }

@@ -214,6 +214,9 @@ struct KeptCopy {
 // DirectoryLostError.
 std::vector<std::string> ListBestiaryFiles(const std::string& directory,
                                            std::vector<KeptCopy>* kept = nullptr);
+// The same entries of the folder at path, unsorted, changing nothing: no
+// change of directory and no clean-up. DirectoryLostError names directory.
+std::vector<std::string> FindBestiaryFiles(const std::string& path, const std::string& directory);
 
 // Sorts names by the caller's collation of their keys (keys[i] belongs to
 // names[i]); names that collate equal keep their byte order.
