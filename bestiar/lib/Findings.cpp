@@ -136,9 +136,14 @@ void CheckBytesInDetail(std::string_view raw, std::vector<Finding>& out) {
 }
 
 // What one quick pass over the bytes tells: whether every line ends with
-// CR LF and no byte needs a closer look. Only then can the detailed scan be
-// left out.
-bool BytesAreClean(std::string_view raw) {
+// CR LF and no byte needs a closer look (only then can the detailed scan be
+// left out), and a length that no line of clean bytes exceeds.
+struct ByteSurvey {
+    bool clean = false;
+    std::size_t longestLineBound = std::string_view::npos;
+};
+
+ByteSurvey SurveyBytes(std::string_view raw) {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     static const SpecialBytes table;
@@ -152,8 +157,10 @@ bool BytesAreClean(std::string_view raw) {
         return !table.special[c];
     };
     if (n > 0 && !byteIsClean(0))
-        return false;
+        return {};
     std::size_t i = 1;
+    // Without the vectorised pass nothing bounds the lines.
+    std::size_t bound = std::string_view::npos;
 #if defined(__SSE2__)
     const __m128i vCr = _mm_set1_epi8('\r');
     const __m128i vLf = _mm_set1_epi8('\n');
@@ -164,6 +171,10 @@ bool BytesAreClean(std::string_view raw) {
     const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
     const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
     int bad = 0;
+    // The longest run of blocks without an LF: a line of L bytes leaves at
+    // least (L - 32) / 16 - 1 whole blocks of the pass without one.
+    std::size_t quiet = 0;
+    std::size_t longestQuiet = 0;
     for (; i + 17 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
@@ -178,19 +189,31 @@ bool BytesAreClean(std::string_view raw) {
                          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
                                       _mm_or_si128(crWithoutLf, lfWithoutCr)));
         bad |= _mm_movemask_epi8(odd);
+        if (_mm_movemask_epi8(isLf) == 0) {
+            ++quiet;
+        } else {
+            longestQuiet = std::max(longestQuiet, quiet);
+            quiet = 0;
+        }
     }
     if (bad != 0)
-        return false;
+        return {};
+    bound = 16 * (std::max(longestQuiet, quiet) + 2) + 32;
 #endif
     for (; i < n; ++i)
         if (!byteIsClean(i))
-            return false;
-    return n == 0 || (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n');
+            return {};
+    if (n != 0 && !(n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n'))
+        return {};
+    return {true, bound};
 }
 
-void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
-    if (!BytesAreClean(raw))
+// Returns a length that no line exceeds, npos when nothing is known.
+std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+    const ByteSurvey survey = SurveyBytes(raw);
+    if (!survey.clean)
         CheckBytesInDetail(raw, out);
+    return survey.clean ? survey.longestLineBound : std::string_view::npos;
 }
 
 void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
@@ -207,8 +230,9 @@ void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
             out.push_back({vitalityLine, "vitality-lifeless",
                            "životaschopnost " + Quoted(vitality) +
                                " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
-        } else if (!(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
-                     FormatVitality(v.dice, v.bonus) == vitality)) {
+        } else if (char text[VitalityTextCapacity];
+                   !(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
+                     FormatVitalityInto(text, v.dice, v.bonus) == vitality)) {
             // The editor reads the line into its spin fields and writes back
             // what they hold. A line it wrote itself from values in its
             // ranges reads back the same, so only others need the scan.
@@ -301,7 +325,7 @@ void CheckNames(const Lines& lines, std::vector<Finding>& out) {
     }
 }
 
-void CheckContent(const Lines& lines, std::vector<Finding>& out) {
+void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<Finding>& out) {
     if (IsDamagedContent(lines)) {
         const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
         out.push_back({whole + 1, "line-count",
@@ -309,8 +333,11 @@ void CheckContent(const Lines& lines, std::vector<Finding>& out) {
                            ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
                            "a editor do souboru nezapíše"});
     }
+    // Lines are measured one by one only where the bytes leave room for a
+    // long one.
     std::size_t longest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool mayBeLong = longestLineBound > std::min(DisplayLineLimit, MaxEditableLineLength);
+    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i) {
         const std::size_t size = lines[i].size();
         longest = std::max(longest, size);
         if (size > DisplayLineLimit)
@@ -335,8 +362,8 @@ void SortByLine(std::vector<Finding>& out) {
 
 std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
     std::vector<Finding> out;
-    CheckBytes(raw, out);
-    CheckContent(lines, out);
+    const std::size_t bound = CheckBytes(raw, out);
+    CheckContent(lines, bound, out);
     SortByLine(out);
     return out;
 }
@@ -371,9 +398,9 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
         got += static_cast<std::size_t>(n);
     }
     std::vector<Finding> out;
-    CheckBytes(std::string_view(buffer, got), out);
+    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out);
     lines.splitInPlace(got);
-    CheckContent(lines, out);
+    CheckContent(lines, bound, out);
     SortByLine(out);
     return out;
 }

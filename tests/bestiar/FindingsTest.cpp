@@ -126,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a line as long as they show", JoinLines(Record("Orc", 15, Bytes(65536, 'x'))), {}}),
     [](const testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
+// A line just past the limit is found wherever it lies in the bytes, and one
+// at the limit never is, at every offset within a block of the byte scan.
+TEST(Findings, LongLinesAtEveryOffset) {
+    for (const std::size_t line : {0u, 1u, 14u, 15u}) {
+        for (std::size_t shift = 0; shift < 40; ++shift) {
+            Lines record = Record("Orc", 3, Bytes(shift, 'y'));
+            Lines atLimit = record;
+            record.set(line, Bytes(65537, 'x'));
+            atLimit.set(line, Bytes(65536, 'x'));
+            const Expected expected = {{line + 1, "line-length"}, {line + 1, "editor-line-length"}};
+            EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(record))), expected)
+                << "line " << line << " shift " << shift;
+            EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(atLimit))), Expected{})
+                << "line " << line << " shift " << shift;
+        }
+    }
+}
+
 TEST(Findings, CountsRepeatedLineEnds) {
     const std::vector<Finding> found = CheckBestiaryBytes(LfOnly(Goblin + Orc));
     ASSERT_EQ(found.size(), 1u);
