@@ -101,6 +101,45 @@ char* AppendUtf8To(char* p, std::string_view cp1250) {
     return AppendUtf8To(p, cp1250, TheUtf8Table());
 }
 
+char* AppendUtf8WithoutCrTo(char* p, std::string_view cp1250) {
+    struct Entry {
+        std::uint32_t bytes; // the UTF-8, padded
+        std::uint32_t size;
+    };
+    static const std::array<Entry, 256> table = [] {
+        std::array<Entry, 256> t{};
+        const Utf8Table& utf8 = TheUtf8Table();
+        for (unsigned b = 0; b < 256; ++b) {
+            std::memcpy(&t[b].bytes, utf8.bytes[b].data(), 4);
+            t[b].size = b == '\r' ? 0 : utf8.size[b];
+        }
+        return t;
+    }();
+    // Short lines put a CR every few bytes, so no run of plain bytes is worth
+    // a branch: every byte writes four and moves on by its length. Eight
+    // bytes are looked up before any is written, so that the writes cannot
+    // hold up the reads.
+    const char* s = cp1250.data();
+    const char* const end = s + cp1250.size();
+    for (; end - s >= 8; s += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s, 8);
+        Entry e[8];
+        for (int k = 0; k < 8; ++k)
+            e[k] = table[(word >> (8 * k)) & 0xFF];
+        for (int k = 0; k < 8; ++k) {
+            std::memcpy(p, &e[k].bytes, 4);
+            p += e[k].size;
+        }
+    }
+    for (; s != end; ++s) {
+        const Entry e = table[static_cast<unsigned char>(*s)];
+        std::memcpy(p, &e.bytes, 4);
+        p += e.size;
+    }
+    return p;
+}
+
 void AppendUtf8(std::string& out, std::string_view cp1250) {
     const std::size_t start = out.size();
     out.resize(start + 3 * cp1250.size() + 1);
