@@ -143,74 +143,96 @@ struct ByteSurvey {
     std::size_t longestLineBound = std::string_view::npos;
 };
 
-ByteSurvey SurveyBytes(std::string_view raw) {
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
-    const std::size_t n = raw.size();
-    static const SpecialBytes table;
-    // Every CR must have an LF after it and every LF a CR before it.
-    const auto byteIsClean = [&](std::size_t i) {
-        const unsigned char c = p[i];
-        if (c == '\r')
-            return i + 1 < n && p[i + 1] == '\n';
-        if (c == '\n')
-            return i > 0 && p[i - 1] == '\r';
-        return !table.special[c];
-    };
-    if (n > 0 && !byteIsClean(0))
-        return {};
-    std::size_t i = 1;
-    // Without the vectorised pass nothing bounds the lines.
-    std::size_t bound = std::string_view::npos;
+// The survey can follow a buffer while it fills: advance takes the blocks
+// that the bytes so far complete, finish the rest.
+class ByteSurveyor {
+public:
+    void advance(const char* bytes, std::size_t available) {
 #if defined(__SSE2__)
-    const __m128i vCr = _mm_set1_epi8('\r');
-    const __m128i vLf = _mm_set1_epi8('\n');
-    const __m128i vNul = _mm_setzero_si128();
-    const __m128i u1 = _mm_set1_epi8(static_cast<char>(0x81));
-    const __m128i u2 = _mm_set1_epi8(static_cast<char>(0x83));
-    const __m128i u3 = _mm_set1_epi8(static_cast<char>(0x88));
-    const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
-    const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
-    int bad = 0;
-    // The longest run of blocks without an LF: a line of L bytes leaves at
-    // least (L - 32) / 16 - 1 whole blocks of the pass without one.
-    std::size_t quiet = 0;
-    std::size_t longestQuiet = 0;
-    for (; i + 17 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i isCr = _mm_cmpeq_epi8(v, vCr);
-        const __m128i isLf = _mm_cmpeq_epi8(v, vLf);
-        const __m128i crWithoutLf = _mm_andnot_si128(_mm_cmpeq_epi8(after, vLf), isCr);
-        const __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(before, vCr), isLf);
-        const __m128i odd =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u1), _mm_cmpeq_epi8(v, u2)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, u3), _mm_cmpeq_epi8(v, u4))),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
-                                      _mm_or_si128(crWithoutLf, lfWithoutCr)));
-        bad |= _mm_movemask_epi8(odd);
-        if (_mm_movemask_epi8(isLf) == 0) {
-            ++quiet;
-        } else {
-            longestQuiet = std::max(longestQuiet, quiet);
-            quiet = 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+        const __m128i vCr = _mm_set1_epi8('\r');
+        const __m128i vLf = _mm_set1_epi8('\n');
+        const __m128i vNul = _mm_setzero_si128();
+        const __m128i u1 = _mm_set1_epi8(static_cast<char>(0x81));
+        const __m128i u2 = _mm_set1_epi8(static_cast<char>(0x83));
+        const __m128i u3 = _mm_set1_epi8(static_cast<char>(0x88));
+        const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
+        const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
+        std::size_t i = m_next;
+        int bad = 0;
+        for (; i + 17 <= available; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+            const __m128i isCr = _mm_cmpeq_epi8(v, vCr);
+            const __m128i isLf = _mm_cmpeq_epi8(v, vLf);
+            const __m128i crWithoutLf = _mm_andnot_si128(_mm_cmpeq_epi8(after, vLf), isCr);
+            const __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(before, vCr), isLf);
+            const __m128i odd = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u1), _mm_cmpeq_epi8(v, u2)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, u3), _mm_cmpeq_epi8(v, u4))),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
+                             _mm_or_si128(crWithoutLf, lfWithoutCr)));
+            bad |= _mm_movemask_epi8(odd);
+            if (_mm_movemask_epi8(isLf) == 0) {
+                ++m_quiet;
+            } else {
+                m_longestQuiet = std::max(m_longestQuiet, m_quiet);
+                m_quiet = 0;
+            }
         }
-    }
-    if (bad != 0)
-        return {};
-    bound = 16 * (std::max(longestQuiet, quiet) + 2) + 32;
+        m_next = i;
+        m_bad = m_bad || bad != 0;
+        m_vectorised = true;
+#else
+        (void)bytes;
+        (void)available;
 #endif
-    for (; i < n; ++i)
-        if (!byteIsClean(i))
+    }
+
+    ByteSurvey finish(std::string_view raw) {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+        const std::size_t n = raw.size();
+        static const SpecialBytes table;
+        // Every CR must have an LF after it and every LF a CR before it.
+        const auto byteIsClean = [&](std::size_t i) {
+            const unsigned char c = p[i];
+            if (c == '\r')
+                return i + 1 < n && p[i + 1] == '\n';
+            if (c == '\n')
+                return i > 0 && p[i - 1] == '\r';
+            return !table.special[c];
+        };
+        if (n > 0 && !byteIsClean(0))
             return {};
-    if (n != 0 && !(n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n'))
-        return {};
-    return {true, bound};
-}
+        advance(raw.data(), n);
+        if (m_bad)
+            return {};
+        for (std::size_t i = m_next; i < n; ++i)
+            if (!byteIsClean(i))
+                return {};
+        if (n != 0 && !(n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n'))
+            return {};
+        // A line of L bytes leaves at least (L - 32) / 16 - 1 whole blocks of
+        // the vectorised pass without an LF. Without that pass nothing
+        // bounds the lines.
+        if (!m_vectorised)
+            return {true, std::string_view::npos};
+        return {true, 16 * (std::max(m_longestQuiet, m_quiet) + 2) + 32};
+    }
+
+private:
+    std::size_t m_next = 1; // the first byte of the next block
+    bool m_bad = false;
+    bool m_vectorised = false;
+    std::size_t m_quiet = 0; // blocks without an LF since the last one with
+    std::size_t m_longestQuiet = 0;
+};
 
 // Returns a length that no line exceeds, npos when nothing is known.
-std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out) {
-    const ByteSurvey survey = SurveyBytes(raw);
+std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out,
+                       ByteSurveyor surveyor = {}) {
+    const ByteSurvey survey = surveyor.finish(raw);
     if (!survey.clean)
         CheckBytesInDetail(raw, out);
     return survey.clean ? survey.longestLineBound : std::string_view::npos;
@@ -386,9 +408,13 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
     const auto size = static_cast<std::size_t>(st.st_size);
     Lines lines;
     char* buffer = lines.rawBuffer(size);
+    // Read in pieces that stay in the cache while the survey and the line
+    // index take them.
+    constexpr std::size_t Piece = 256 * 1024;
+    ByteSurveyor surveyor;
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
+        const ssize_t n = ::read(fd, buffer + got, std::min(Piece, size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -396,9 +422,11 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
+        surveyor.advance(buffer, got);
+        lines.indexAhead(got);
     }
     std::vector<Finding> out;
-    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out);
+    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out, surveyor);
     lines.splitInPlace(got);
     CheckContent(lines, bound, out);
     SortByLine(out);

@@ -166,5 +166,27 @@ TEST(Findings, FileIsReadAsTheLoaderReadsIt) {
     EXPECT_THROW(CheckBestiaryFile(dir.path()), FileOpenError);
 }
 
+// The file is read in pieces; what lies across the end of one is found as in
+// the bytes at once, and a clean large file has no finding.
+TEST(Findings, LargeFileReadInPiecesFindsWhatTheBytesShow) {
+    test::TempDir dir;
+    Bytes clean;
+    for (int r = 0; clean.size() < 300000; ++r)
+        clean += JoinLines(MakeRecord("Bytost " + std::to_string(100000 + r)));
+    const std::string file = dir.file("big.bst");
+    test::WriteBytes(file, clean);
+    EXPECT_EQ(CheckBestiaryFile(file), std::vector<Finding>{});
+    constexpr std::size_t Piece = 256 * 1024;
+    for (const std::size_t at :
+         {Piece - 17, Piece - 16, Piece - 2, Piece - 1, Piece, Piece + 1, Piece + 15, Piece + 16}) {
+        for (const char odd : {'\n', '\r', '\x98', '\0'}) {
+            Bytes bytes = clean;
+            bytes[at] = odd;
+            test::WriteBytes(file, bytes);
+            EXPECT_EQ(CheckBestiaryFile(file), CheckBestiaryBytes(bytes)) << at;
+        }
+    }
+}
+
 } // namespace
 } // namespace velmar::bestiar
