@@ -47,8 +47,8 @@ constexpr std::size_t StreamChunk = 64 * 1024;
 // (every line followed by CR LF) without its CRs is the text; it comes in a
 // few long spans, so the work is one conversion over the bytes.
 bool StreamSavedText(const Lines& lines, const std::function<bool(std::string_view)>& write) {
-    // Four bytes of room a byte, as the conversion writes them.
-    std::unique_ptr<char[]> buffer(new char[StreamChunk + 4]);
+    // Room for the bytes the conversion writes past its end.
+    std::unique_ptr<char[]> buffer(new char[StreamChunk + 16]);
     char* const begin = buffer.get();
     char* p = begin;
     bool written = true;

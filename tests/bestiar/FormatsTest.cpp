@@ -226,7 +226,7 @@ TEST(Formats, StreamedTextOfLoadedListsIsTheWholeText) {
 TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {
     std::mt19937 random(16);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (std::size_t size = 0; size < 40; ++size) {
+    for (std::size_t size = 0; size < 70; ++size) {
         for (int round = 0; round < 50; ++round) {
             Bytes text;
             for (std::size_t i = 0; i < size; ++i)
@@ -235,7 +235,7 @@ TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {
                                                      "a")[i % 4];
             Bytes withoutCr = text;
             std::erase(withoutCr, '\r');
-            std::string out(4 * size + 4, '\0');
+            std::string out(4 * size + 8, '\0');
             char* end = AppendUtf8WithoutCrTo(out.data(), text);
             out.resize(static_cast<std::size_t>(end - out.data()));
             EXPECT_EQ(out, ToUtf8(withoutCr)) << size;
