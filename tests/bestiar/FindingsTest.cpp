@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 // at the limit never is, at every offset within a block of the byte scan.
 TEST(Findings, LongLinesAtEveryOffset) {
     for (const std::size_t line : {0u, 1u, 14u, 15u}) {
-        for (std::size_t shift = 0; shift < 40; ++shift) {
+        for (std::size_t shift = 0; shift < 70; ++shift) {
             Lines record = Record("Orc", 3, Bytes(shift, 'y'));
             Lines atLimit = record;
             record.set(line, Bytes(65537, 'x'));
@@ -184,6 +185,23 @@ TEST(Findings, LargeFileReadInPiecesFindsWhatTheBytesShow) {
             bytes[at] = odd;
             test::WriteBytes(file, bytes);
             EXPECT_EQ(CheckBestiaryFile(file), CheckBestiaryBytes(bytes)) << at;
+        }
+    }
+}
+
+// A lone CR is found at every place in the last blocks and the rest after
+// them, whatever the length of the file.
+TEST(Findings, LoneCrNearTheEnd) {
+    for (const Bytes& clean : {Goblin + Orc + Troll, Goblin + Orc + Troll + Troll}) {
+        for (std::size_t at = clean.size() - 140; at < clean.size(); ++at) {
+            if (clean[at] == '\r' || clean[at] == '\n')
+                continue;
+            Bytes bytes = clean;
+            bytes[at] = '\r';
+            const std::vector<Finding> found = CheckBestiaryBytes(bytes);
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const Finding& f) {
+                return f.code == "line-end-cr";
+            })) << at;
         }
     }
 }
