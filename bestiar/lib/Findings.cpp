@@ -201,7 +201,7 @@ public:
     void advance(const char* bytes, std::size_t available) {
 #if defined(__SSE2__)
         if (HasAvx2())
-            advanceWith(bytes, available, [](const char* p) { return MasksAvx2(p); });
+            advanceAvx2(bytes, available);
         else
             advanceWith(bytes, available, MasksSse2);
 #else
@@ -243,6 +243,14 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // The whole pass compiled for AVX2, the masks inlined into it.
+    __attribute__((target("avx2"), flatten)) void advanceAvx2(const char* p,
+                                                              std::size_t available) {
+        advanceWith(p, available, [](const char* block) { return MasksAvx2(block); });
+    }
+#endif
+
     template <typename Masks> void advanceWith(const char* p, std::size_t available, Masks masks) {
         std::size_t i = m_next;
         std::uint64_t bad = 0;
