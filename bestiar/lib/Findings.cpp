@@ -290,6 +290,16 @@ std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out,
     return survey.clean ? survey.longestLineBound : std::string_view::npos;
 }
 
+// Equality of short texts without a call to memcmp.
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
                  std::vector<Finding>& out) {
     const std::string_view name = lines[first];
@@ -306,7 +316,7 @@ void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
                                " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
         } else if (char text[VitalityTextCapacity];
                    !(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
-                     FormatVitalityInto(text, v.dice, v.bonus) == vitality)) {
+                     SameBytes(FormatVitalityInto(text, v.dice, v.bonus), vitality))) {
             // The editor reads the line into its spin fields and writes back
             // what they hold. A line it wrote itself from values in its
             // ranges reads back the same, so only others need the scan.
