@@ -49,10 +49,16 @@ bool IsDamagedContent(const Lines& lines) {
 }
 
 int CompareCreatureNames(std::string_view name, std::string_view other) {
-    // The standard character traits of char compare as unsigned char, which
-    // is the order of the code page's byte values.
-    const int result = name.compare(other);
-    return (result > 0) - (result < 0);
+    // Byte by byte as unsigned values, which is the order of the code page's
+    // byte values; names are short, so a loop beats a call to memcmp.
+    const std::size_t common = name.size() < other.size() ? name.size() : other.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(name[i]);
+        const auto b = static_cast<unsigned char>(other[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return (name.size() > other.size()) - (name.size() < other.size());
 }
 
 void PlaceRecord(Lines& lines, const Lines& record, const std::string& fileName) {

@@ -9,11 +9,17 @@
 namespace velmar {
 
 Bytes FormatVitality(std::int32_t dice, std::int32_t bonus) {
-    Bytes text = IntToStr(dice);
+    char buffer[VitalityTextCapacity];
+    return Bytes(FormatVitalityInto(buffer, dice, bonus));
+}
+
+std::string_view FormatVitalityInto(char (&buffer)[VitalityTextCapacity], std::int32_t dice,
+                                    std::int32_t bonus) {
+    char* p = IntToChars(buffer, dice);
     if (bonus >= 0)
-        text += '+';
-    text += IntToStr(bonus);
-    return text;
+        *p++ = '+';
+    p = IntToChars(p, bonus);
+    return {buffer, static_cast<std::size_t>(p - buffer)};
 }
 
 namespace {

@@ -21,6 +21,7 @@
 
 #include "core/Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,12 @@ struct Vitality {
 };
 
 Bytes FormatVitality(std::int32_t dice, std::int32_t bonus);
+
+// The same text written into buffer, for callers that format many lines
+// without allocating; the view points into buffer.
+inline constexpr std::size_t VitalityTextCapacity = 24;
+std::string_view FormatVitalityInto(char (&buffer)[VitalityTextCapacity], std::int32_t dice,
+                                    std::int32_t bonus);
 Vitality ParseVitality(std::string_view text);
 
 } // namespace velmar

@@ -5,6 +5,8 @@
 
 #include "core/Errors.h"
 
+#include <charconv>
+
 namespace velmar {
 
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
@@ -68,6 +70,10 @@ std::int32_t StrToInt(const Bytes& text) {
 
 Bytes IntToStr(std::int64_t value) {
     return std::to_string(value);
+}
+
+char* IntToChars(char* out, std::int64_t value) {
+    return std::to_chars(out, out + IntCharsCapacity, value).ptr;
 }
 
 } // namespace velmar

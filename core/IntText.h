@@ -14,6 +14,7 @@
 
 #include "core/Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,5 +24,9 @@ namespace velmar {
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
 std::int32_t StrToInt(const Bytes& text); // throws ConvertError
 Bytes IntToStr(std::int64_t value);
+// Writes the same digits to out, which has room for IntCharsCapacity bytes,
+// and returns the end of what it wrote.
+inline constexpr std::size_t IntCharsCapacity = 20;
+char* IntToChars(char* out, std::int64_t value);
 
 } // namespace velmar

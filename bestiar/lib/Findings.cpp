@@ -17,12 +17,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include <fcntl.h>
@@ -136,61 +137,167 @@ void CheckBytesInDetail(std::string_view raw, std::vector<Finding>& out) {
 }
 
 // What one quick pass over the bytes tells: whether every line ends with
-// CR LF and no byte needs a closer look. Only then can the detailed scan be
-// left out.
-bool BytesAreClean(std::string_view raw) {
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
-    const std::size_t n = raw.size();
-    static const SpecialBytes table;
-    // Every CR must have an LF after it and every LF a CR before it.
-    const auto byteIsClean = [&](std::size_t i) {
-        const unsigned char c = p[i];
-        if (c == '\r')
-            return i + 1 < n && p[i + 1] == '\n';
-        if (c == '\n')
-            return i > 0 && p[i - 1] == '\r';
-        return !table.special[c];
-    };
-    if (n > 0 && !byteIsClean(0))
-        return false;
-    std::size_t i = 1;
+// CR LF and no byte needs a closer look (only then can the detailed scan be
+// left out), and a length that no line of clean bytes exceeds.
+struct ByteSurvey {
+    bool clean = false;
+    std::size_t longestLineBound = std::string_view::npos;
+};
+
 #if defined(__SSE2__)
-    const __m128i vCr = _mm_set1_epi8('\r');
-    const __m128i vLf = _mm_set1_epi8('\n');
-    const __m128i vNul = _mm_setzero_si128();
-    const __m128i u1 = _mm_set1_epi8(static_cast<char>(0x81));
-    const __m128i u2 = _mm_set1_epi8(static_cast<char>(0x83));
-    const __m128i u3 = _mm_set1_epi8(static_cast<char>(0x88));
-    const __m128i u4 = _mm_set1_epi8(static_cast<char>(0x90));
-    const __m128i u5 = _mm_set1_epi8(static_cast<char>(0x98));
-    int bad = 0;
-    for (; i + 17 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i isCr = _mm_cmpeq_epi8(v, vCr);
-        const __m128i isLf = _mm_cmpeq_epi8(v, vLf);
-        const __m128i crWithoutLf = _mm_andnot_si128(_mm_cmpeq_epi8(after, vLf), isCr);
-        const __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(before, vCr), isLf);
-        const __m128i odd =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u1), _mm_cmpeq_epi8(v, u2)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, u3), _mm_cmpeq_epi8(v, u4))),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, u5), _mm_cmpeq_epi8(v, vNul)),
-                                      _mm_or_si128(crWithoutLf, lfWithoutCr)));
-        bad |= _mm_movemask_epi8(odd);
-    }
-    if (bad != 0)
-        return false;
-#endif
-    for (; i < n; ++i)
-        if (!byteIsClean(i))
-            return false;
-    return n == 0 || (n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n');
+// Per block of 64 bytes, a bit for each byte: CR, LF, and the bytes that are
+// never clean (NUL and the undefined ones).
+struct BlockMasks {
+    std::uint64_t cr;
+    std::uint64_t lf;
+    std::uint64_t odd;
+};
+
+constexpr unsigned char OddBytes[] = {0, 0x81, 0x83, 0x88, 0x90, 0x98};
+
+__attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, char c) {
+    const __m256i v = _mm256_set1_epi8(c);
+    const auto lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, v)));
+    const auto hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, v)));
+    return lo | (std::uint64_t{hi} << 32);
 }
 
-void CheckBytes(std::string_view raw, std::vector<Finding>& out) {
-    if (!BytesAreClean(raw))
+__attribute__((target("avx2"))) inline BlockMasks MasksAvx2(const char* p) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    std::uint64_t odd = 0;
+    for (const unsigned char c : OddBytes)
+        odd |= Mask64(a, b, static_cast<char>(c));
+    return {Mask64(a, b, '\r'), Mask64(a, b, '\n'), odd};
+}
+
+inline BlockMasks MasksSse2(const char* p) {
+    BlockMasks m{0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto bits = [&](char c) {
+            return std::uint64_t{static_cast<std::uint32_t>(
+                       _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
+                   << (16 * k);
+        };
+        m.cr |= bits('\r');
+        m.lf |= bits('\n');
+        for (const unsigned char c : OddBytes)
+            m.odd |= bits(static_cast<char>(c));
+    }
+    return m;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The survey can follow a buffer while it fills: advance takes the blocks
+// that the bytes so far complete, finish the rest.
+class ByteSurveyor {
+public:
+    void advance(const char* bytes, std::size_t available) {
+#if defined(__SSE2__)
+        if (HasAvx2())
+            advanceAvx2(bytes, available);
+        else
+            advanceWith(bytes, available, MasksSse2);
+#else
+        (void)bytes;
+        (void)available;
+#endif
+    }
+
+    ByteSurvey finish(std::string_view raw) {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+        const std::size_t n = raw.size();
+        static const SpecialBytes table;
+        // Every CR must have an LF after it and every LF a CR before it.
+        const auto byteIsClean = [&](std::size_t i) {
+            const unsigned char c = p[i];
+            if (c == '\r')
+                return i + 1 < n && p[i + 1] == '\n';
+            if (c == '\n')
+                return i > 0 && p[i - 1] == '\r';
+            return !table.special[c];
+        };
+        advance(raw.data(), n);
+        if (m_bad)
+            return {};
+        // A CR that ended the last block wants the LF after it.
+        if (m_crCarry != 0 && (m_next >= n || p[m_next] != '\n'))
+            return {};
+        for (std::size_t i = m_next; i < n; ++i)
+            if (!byteIsClean(i))
+                return {};
+        if (n != 0 && !(n >= 2 && p[n - 2] == '\r' && p[n - 1] == '\n'))
+            return {};
+        // A line of L bytes leaves at least (L + 1) / 64 - 2 whole blocks of
+        // the vectorised pass without an LF. Without that pass nothing
+        // bounds the lines.
+        if (!m_vectorised)
+            return {true, std::string_view::npos};
+        return {true, 64 * (std::max(m_longestQuiet, m_quiet) + 4)};
+    }
+
+private:
+#if defined(__SSE2__)
+    // The whole pass compiled for AVX2, the masks inlined into it.
+    __attribute__((target("avx2"), flatten)) void advanceAvx2(const char* p,
+                                                              std::size_t available) {
+        advanceWith(p, available, [](const char* block) { return MasksAvx2(block); });
+    }
+#endif
+
+    template <typename Masks> void advanceWith(const char* p, std::size_t available, Masks masks) {
+        std::size_t i = m_next;
+        std::uint64_t bad = 0;
+        std::uint64_t carry = m_crCarry;
+        for (; i + 64 <= available; i += 64) {
+            const BlockMasks m = masks(p + i);
+            // Clean bytes have an LF right after every CR and nowhere else.
+            bad |= m.odd | (m.lf ^ ((m.cr << 1) | carry));
+            carry = m.cr >> 63;
+            if (m.lf == 0) {
+                ++m_quiet;
+            } else {
+                m_longestQuiet = std::max(m_longestQuiet, m_quiet);
+                m_quiet = 0;
+            }
+        }
+        m_next = i;
+        m_crCarry = carry;
+        m_bad = m_bad || bad != 0;
+        m_vectorised = true;
+    }
+
+    std::size_t m_next = 0;      // the first byte of the next block
+    std::uint64_t m_crCarry = 0; // 1 when the last block ended with a CR
+    bool m_bad = false;
+    bool m_vectorised = false;
+    std::size_t m_quiet = 0; // blocks without an LF since the last one with
+    std::size_t m_longestQuiet = 0;
+};
+
+// Returns a length that no line exceeds, npos when nothing is known.
+std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out,
+                       ByteSurveyor surveyor = {}) {
+    const ByteSurvey survey = surveyor.finish(raw);
+    if (!survey.clean)
         CheckBytesInDetail(raw, out);
+    return survey.clean ? survey.longestLineBound : std::string_view::npos;
+}
+
+// Equality of short texts without a call to memcmp.
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
@@ -207,8 +314,9 @@ void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
             out.push_back({vitalityLine, "vitality-lifeless",
                            "životaschopnost " + Quoted(vitality) +
                                " nedá bytosti nikdy ani jeden život; souboj ji odmítne"});
-        } else if (!(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
-                     FormatVitality(v.dice, v.bonus) == vitality)) {
+        } else if (char text[VitalityTextCapacity];
+                   !(v.dice >= 1 && v.dice <= 10000 && v.bonus >= -7 && v.bonus <= 7 &&
+                     SameBytes(FormatVitalityInto(text, v.dice, v.bonus), vitality))) {
             // The editor reads the line into its spin fields and writes back
             // what they hold. A line it wrote itself from values in its
             // ranges reads back the same, so only others need the scan.
@@ -301,7 +409,7 @@ void CheckNames(const Lines& lines, std::vector<Finding>& out) {
     }
 }
 
-void CheckContent(const Lines& lines, std::vector<Finding>& out) {
+void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<Finding>& out) {
     if (IsDamagedContent(lines)) {
         const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
         out.push_back({whole + 1, "line-count",
@@ -309,8 +417,11 @@ void CheckContent(const Lines& lines, std::vector<Finding>& out) {
                            ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
                            "a editor do souboru nezapíše"});
     }
+    // Lines are measured one by one only where the bytes leave room for a
+    // long one.
     std::size_t longest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool mayBeLong = longestLineBound > std::min(DisplayLineLimit, MaxEditableLineLength);
+    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i) {
         const std::size_t size = lines[i].size();
         longest = std::max(longest, size);
         if (size > DisplayLineLimit)
@@ -335,8 +446,8 @@ void SortByLine(std::vector<Finding>& out) {
 
 std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
     std::vector<Finding> out;
-    CheckBytes(raw, out);
-    CheckContent(lines, out);
+    const std::size_t bound = CheckBytes(raw, out);
+    CheckContent(lines, bound, out);
     SortByLine(out);
     return out;
 }
@@ -359,9 +470,13 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
     const auto size = static_cast<std::size_t>(st.st_size);
     Lines lines;
     char* buffer = lines.rawBuffer(size);
+    // Read in pieces that stay in the cache while the survey and the line
+    // index take them.
+    constexpr std::size_t Piece = 256 * 1024;
+    ByteSurveyor surveyor;
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
+        const ssize_t n = ::read(fd, buffer + got, std::min(Piece, size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -369,11 +484,13 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
+        surveyor.advance(buffer, got);
+        lines.indexAhead(got);
     }
     std::vector<Finding> out;
-    CheckBytes(std::string_view(buffer, got), out);
+    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out, surveyor);
     lines.splitInPlace(got);
-    CheckContent(lines, out);
+    CheckContent(lines, bound, out);
     SortByLine(out);
     return out;
 }

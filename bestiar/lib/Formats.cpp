@@ -7,6 +7,9 @@
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace velmar::bestiar {
 
 std::string LineCountText(std::size_t count) {
@@ -36,8 +39,46 @@ void AppendText(std::string& out, const Lines& lines) {
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+namespace {
+
+constexpr std::size_t StreamChunk = 64 * 1024;
+
+// When no line holds a CR, LF or NUL of its own, the saved form of the list
+// (every line followed by CR LF) without its CRs is the text; it comes in a
+// few long spans, so the work is one conversion over the bytes.
+bool StreamSavedText(const Lines& lines, const std::function<bool(std::string_view)>& write) {
+    // Room for the bytes the conversion writes past its end.
+    std::unique_ptr<char[]> buffer(new char[StreamChunk + 16]);
+    char* const begin = buffer.get();
+    char* p = begin;
+    bool written = true;
+    const bool taken = lines.forEachSavedChunk([&](std::string_view span) {
+        while (!span.empty()) {
+            const std::size_t room = (StreamChunk - static_cast<std::size_t>(p - begin)) / 3;
+            if (room < 64) {
+                written = write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+                if (!written)
+                    return false;
+                p = begin;
+                continue;
+            }
+            const std::size_t piece = std::min(room, span.size());
+            p = AppendUtf8WithoutCrTo(p, span.substr(0, piece));
+            span.remove_prefix(piece);
+        }
+        return true;
+    });
+    if (!taken || !written)
+        return false;
+    return p == begin || write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+}
+
+} // namespace
+
 bool StreamText(const Lines& lines, const std::function<bool(std::string_view)>& write) {
-    constexpr std::size_t Chunk = 64 * 1024;
+    if (lines.firstLineWithBreak() == lines.size())
+        return StreamSavedText(lines, write);
+    constexpr std::size_t Chunk = StreamChunk;
     const Utf8Table& table = TheUtf8Table();
     std::string buffer(Chunk + 4, '\0');
     char* const begin = buffer.data();

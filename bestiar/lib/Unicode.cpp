@@ -6,8 +6,10 @@
 #include "core/Cp1250.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace velmar::bestiar {
 namespace {
@@ -99,6 +101,76 @@ const Utf8Table& TheUtf8Table() {
 
 char* AppendUtf8To(char* p, std::string_view cp1250) {
     return AppendUtf8To(p, cp1250, TheUtf8Table());
+}
+
+namespace {
+
+// The UTF-8 of two bytes of code page 1250 without their CRs: up to six
+// bytes, padded to eight, with their count in the last.
+struct PairTable {
+    std::vector<std::uint64_t> entries = std::vector<std::uint64_t>(65536);
+
+    PairTable() {
+        const Utf8Table& utf8 = TheUtf8Table();
+        for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned b = 0; b < 256; ++b) {
+                unsigned char bytes[8] = {};
+                unsigned size = 0;
+                for (const unsigned c : {a, b}) {
+                    if (c == '\r')
+                        continue;
+                    for (unsigned k = 0; k < utf8.size[c]; ++k)
+                        bytes[size++] = static_cast<unsigned char>(utf8.bytes[c][k]);
+                }
+                bytes[7] = static_cast<unsigned char>(size);
+                // Indexed by the first byte plus 256 times the second.
+                std::memcpy(&entries[a | (b << 8)], bytes, 8);
+            }
+        }
+    }
+};
+
+// The count in the last byte of an entry, as it lies in memory.
+std::size_t PairSize(std::uint64_t entry) {
+    if constexpr (std::endian::native == std::endian::big)
+        return entry & 0xFF;
+    return entry >> 56;
+}
+
+} // namespace
+
+char* AppendUtf8WithoutCrTo(char* p, std::string_view cp1250) {
+    static const PairTable pairs;
+    const std::uint64_t* const table = pairs.entries.data();
+    // Short lines put a CR every few bytes, so no run of plain bytes is worth
+    // a branch: every two bytes write eight and move on by their length.
+    const char* s = cp1250.data();
+    const char* const end = s + cp1250.size();
+    for (; end - s >= 8; s += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        for (int k = 0; k < 4; ++k) {
+            const std::uint64_t e = table[(word >> (16 * k)) & 0xFFFF];
+            std::memcpy(p, &e, 8);
+            p += PairSize(e);
+        }
+    }
+    for (; end - s >= 2; s += 2) {
+        const std::uint64_t e =
+            table[static_cast<unsigned char>(s[0]) |
+                  (static_cast<unsigned>(static_cast<unsigned char>(s[1])) << 8)];
+        std::memcpy(p, &e, 8);
+        p += PairSize(e);
+    }
+    if (s != end) {
+        // The last byte alone, as the pair of it and a CR.
+        const std::uint64_t e = table[static_cast<unsigned char>(*s) | ('\r' << 8)];
+        std::memcpy(p, &e, 8);
+        p += PairSize(e);
+    }
+    return p;
 }
 
 void AppendUtf8(std::string& out, std::string_view cp1250) {

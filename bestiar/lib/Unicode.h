@@ -70,6 +70,12 @@ inline char* AppendUtf8To(char* p, std::string_view cp1250, const Utf8Table& tab
 }
 std::string ToUtf8(std::string_view cp1250);
 
+// The same as AppendUtf8To but leaving out every CR, for text whose CRs are
+// all line ends: the saved form of a list turned into lines ended by LF. It
+// may write up to eight bytes past the end of what it gives, so p needs room
+// for four bytes a byte and eight more.
+char* AppendUtf8WithoutCrTo(char* p, std::string_view cp1250);
+
 struct EncodedText {
     Bytes bytes; // code page 1250; valid only when problems is empty
     std::vector<SourceProblem> problems;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a line as long as they show", JoinLines(Record("Orc", 15, Bytes(65536, 'x'))), {}}),
     [](const testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
+// A line just past the limit is found wherever it lies in the bytes, and one
+// at the limit never is, at every offset within a block of the byte scan.
+TEST(Findings, LongLinesAtEveryOffset) {
+    for (const std::size_t line : {0u, 1u, 14u, 15u}) {
+        for (std::size_t shift = 0; shift < 70; ++shift) {
+            Lines record = Record("Orc", 3, Bytes(shift, 'y'));
+            Lines atLimit = record;
+            record.set(line, Bytes(65537, 'x'));
+            atLimit.set(line, Bytes(65536, 'x'));
+            const Expected expected = {{line + 1, "line-length"}, {line + 1, "editor-line-length"}};
+            EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(record))), expected)
+                << "line " << line << " shift " << shift;
+            EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(atLimit))), Expected{})
+                << "line " << line << " shift " << shift;
+        }
+    }
+}
+
 TEST(Findings, CountsRepeatedLineEnds) {
     const std::vector<Finding> found = CheckBestiaryBytes(LfOnly(Goblin + Orc));
     ASSERT_EQ(found.size(), 1u);
@@ -146,6 +165,45 @@ TEST(Findings, FileIsReadAsTheLoaderReadsIt) {
     EXPECT_EQ(CheckBestiaryFile(dir.file("a.bst")), CheckBestiaryBytes(bytes));
     EXPECT_THROW(CheckBestiaryFile(dir.file("missing.bst")), FileOpenError);
     EXPECT_THROW(CheckBestiaryFile(dir.path()), FileOpenError);
+}
+
+// The file is read in pieces; what lies across the end of one is found as in
+// the bytes at once, and a clean large file has no finding.
+TEST(Findings, LargeFileReadInPiecesFindsWhatTheBytesShow) {
+    test::TempDir dir;
+    Bytes clean;
+    for (int r = 0; clean.size() < 300000; ++r)
+        clean += JoinLines(MakeRecord("Bytost " + std::to_string(100000 + r)));
+    const std::string file = dir.file("big.bst");
+    test::WriteBytes(file, clean);
+    EXPECT_EQ(CheckBestiaryFile(file), std::vector<Finding>{});
+    constexpr std::size_t Piece = 256 * 1024;
+    for (const std::size_t at :
+         {Piece - 17, Piece - 16, Piece - 2, Piece - 1, Piece, Piece + 1, Piece + 15, Piece + 16}) {
+        for (const char odd : {'\n', '\r', '\x98', '\0'}) {
+            Bytes bytes = clean;
+            bytes[at] = odd;
+            test::WriteBytes(file, bytes);
+            EXPECT_EQ(CheckBestiaryFile(file), CheckBestiaryBytes(bytes)) << at;
+        }
+    }
+}
+
+// A lone CR is found at every place in the last blocks and the rest after
+// them, whatever the length of the file.
+TEST(Findings, LoneCrNearTheEnd) {
+    for (const Bytes& clean : {Goblin + Orc + Troll, Goblin + Orc + Troll + Troll}) {
+        for (std::size_t at = clean.size() - 140; at < clean.size(); ++at) {
+            if (clean[at] == '\r' || clean[at] == '\n')
+                continue;
+            Bytes bytes = clean;
+            bytes[at] = '\r';
+            const std::vector<Finding> found = CheckBestiaryBytes(bytes);
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const Finding& f) {
+                return f.code == "line-end-cr";
+            })) << at;
+        }
+    }
 }
 
 } // namespace

@@ -186,6 +186,63 @@ TEST(Formats, StreamedTextIsTheWholeText) {
     EXPECT_FALSE(StreamText(lines, [](std::string_view) { return false; }));
 }
 
+// Loaded lists stream from their saved bytes; each must give the text that
+// line by line conversion gives, in pieces the buffer holds.
+TEST(Formats, StreamedTextOfLoadedListsIsTheWholeText) {
+    Bytes everyByte;
+    for (unsigned b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            everyByte += static_cast<char>(b);
+    const Bytes wide = Bytes(100000, '\x80') + "x" + Bytes(70001, '\xE8');
+    struct Case {
+        const char* what;
+        Lines lines;
+    };
+    Lines edited = SplitLines("Orc\r\n\r\n3+1\r\n" + everyByte + "\r\n");
+    edited.set(1, "\x9A\xE8");
+    edited.insert(2, Lines{"\x80", ""});
+    Lines withBreak = SplitLines("a\r\nb\r\n");
+    withBreak.set(0, "x\ry");
+    const Case cases[] = {
+        {"empty", SplitLines("")},
+        {"the placeholder", SplitLines(" \r\n")},
+        {"every byte", SplitLines(everyByte + "\r\n" + everyByte + "\r\n")},
+        {"long lines", SplitLines(wide + "\r\n\r\n" + wide + "\r\n")},
+        {"other line ends", SplitLines("a\nb\rc\n\r\x8A\r\n\r\nend")},
+        {"edited", edited},
+        {"a line holding a CR", withBreak},
+    };
+    for (const Case& c : cases) {
+        std::string streamed;
+        EXPECT_TRUE(StreamText(c.lines, [&](std::string_view piece) {
+            EXPECT_LE(piece.size(), 64u * 1024u) << c.what;
+            streamed += piece;
+            return true;
+        })) << c.what;
+        EXPECT_EQ(streamed, ExportText(c.lines)) << c.what;
+    }
+}
+
+TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t size = 0; size < 70; ++size) {
+        for (int round = 0; round < 50; ++round) {
+            Bytes text;
+            for (std::size_t i = 0; i < size; ++i)
+                text += round % 2 ? static_cast<char>(byte(random))
+                                  : std::string_view("\r\xE8\x80"
+                                                     "a")[i % 4];
+            Bytes withoutCr = text;
+            std::erase(withoutCr, '\r');
+            std::string out(4 * size + 8, '\0');
+            char* end = AppendUtf8WithoutCrTo(out.data(), text);
+            out.resize(static_cast<std::size_t>(end - out.data()));
+            EXPECT_EQ(out, ToUtf8(withoutCr)) << size;
+        }
+    }
+}
+
 TEST(Formats, CsvRoundTrip) {
     const Lines cases[] = {Lines{}, MakeRecord("Orc"),
                            Concat({MakeRecord("Troll"), MakeRecord(""), MakeRecord("Orc")}),

@@ -88,6 +88,11 @@ TEST(Editing, NamesCompareAsUnsignedBytes) {
          -1},
         {"", "A", -1},
         {" ", "A", -1},
+        {"", "", 0},
+        {"Orc\x7F", "Orc\x80", -1},
+        {"Orc", "Orc\xE8", -1},
+        {"Orcx", "Orcy", -1},
+        {"Orc\xFF", "Orc\xFF", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareCreatureNames(c.name, c.other), c.order) << c.name << " / " << c.other;

@@ -30,8 +30,15 @@ TEST(Vitality, FormatWritesTheSignOfTheBonus) {
         {-4, -1, "-4-1"},
         {2147483647, -2147483647 - 1, "2147483647-2147483648"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(FormatVitality(c.dice, c.bonus), c.text);
+        char buffer[VitalityTextCapacity];
+        EXPECT_EQ(FormatVitalityInto(buffer, c.dice, c.bonus), c.text);
+    }
+    // The longest text there is fits the buffer.
+    char buffer[VitalityTextCapacity];
+    EXPECT_EQ(FormatVitalityInto(buffer, -2147483647 - 1, -2147483647 - 1),
+              "-2147483648-2147483648");
 }
 
 TEST(Vitality, ParseReadsDiceUpToTheSignAndOneBonusDigit) {

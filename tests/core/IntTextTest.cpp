@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -157,8 +161,15 @@ TEST(IntText, IntegerToText) {
         {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
         {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(IntToStr(c.value), c.text);
+        // The buffer form writes the same digits and nothing past them.
+        char buffer[IntCharsCapacity + 1];
+        std::fill(std::begin(buffer), std::end(buffer), '#');
+        const char* end = IntToChars(buffer, c.value);
+        EXPECT_EQ(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), c.text);
+        EXPECT_EQ(buffer[IntCharsCapacity], '#');
+    }
 }
 
 TEST(IntText, IntegerTextRoundTrips) {
