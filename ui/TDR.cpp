@@ -54,19 +54,27 @@ constexpr int ClientWidth = 873;
 constexpr int ClientHeight = 604;
 
 struct CardCaption {
-    int line;
+    CreatureLine line;
     const char* name;
     const char* caption;
 };
 
+// Each caption stands level with the card row of its record line.
 constexpr CardCaption CardCaptions[] = {
-    {0, "Label7", "Název:"},         {2, "Label1", "Životaschopnost:"},
-    {3, "Label2", "Útočné číslo:"},  {4, "Label3", "Obranné číslo:"},
-    {5, "Label4", "Odolnost:"},      {6, "Label5", "Velikost:"},
-    {7, "Label6", "Zranitelnost:"},  {8, "Label10", "Pohyblivost:"},
-    {9, "Label11", "Inteligence:"},  {10, "Label12", "Síla mysli/ZSM:"},
-    {11, "Label13", "Přesvědčení:"}, {12, "Label14", "Poklady:"},
-    {13, "Label15", "Zkušenost:"},   {15, "Label16", "Zvláštní útoky:"},
+    {CreatureLine::Name, "Label7", "Název:"},
+    {CreatureLine::Vitality, "Label1", "Životaschopnost:"},
+    {CreatureLine::Attack, "Label2", "Útočné číslo:"},
+    {CreatureLine::Defence, "Label3", "Obranné číslo:"},
+    {CreatureLine::Resilience, "Label4", "Odolnost:"},
+    {CreatureLine::Size, "Label5", "Velikost:"},
+    {CreatureLine::Vulnerability, "Label6", "Zranitelnost:"},
+    {CreatureLine::Mobility, "Label10", "Pohyblivost:"},
+    {CreatureLine::Intelligence, "Label11", "Inteligence:"},
+    {CreatureLine::StrengthOfMind, "Label12", "Síla mysli/ZSM:"},
+    {CreatureLine::Conviction, "Label13", "Přesvědčení:"},
+    {CreatureLine::Treasures, "Label14", "Poklady:"},
+    {CreatureLine::Experience, "Label15", "Zkušenost:"},
+    {CreatureLine::Special, "Label16", "Zvláštní útoky:"},
 };
 
 } // namespace
@@ -170,7 +178,8 @@ void TDR::buildBestiary() {
     list->setRowPitch(16); // level with the captions, 16 pixels apart
     list->document()->setDocumentMargin(1);
     for (const auto& c : CardCaptions) {
-        auto* label = new Label(b, QString::fromUtf8(c.caption), 16, 72 + 16 * c.line, 0, 17);
+        const int row = static_cast<int>(Index(c.line));
+        auto* label = new Label(b, QString::fromUtf8(c.caption), 16, 72 + 16 * row, 0, 17);
         label->setObjectName(c.name);
         label->setFont(BardFont(13));
     }
