@@ -357,15 +357,10 @@ int Find(const Context& c) {
     return failed ? Failure : status;
 }
 
-int SortCommand(const Context& c) {
-    if (auto misuse = OnlyOptions(c, {"check", "overwrite-duplicates"}))
-        return *misuse;
-    if (c.args.size() != 1)
-        return Misuse("sort potřebuje právě jeden soubor");
-    if (c.checkOnly && c.overwriteDuplicates)
-        return Misuse("--check a --overwrite-duplicates nejdou spolu");
-    const std::string file = Native(c.args.front());
-    const std::optional<Lines> lines = Load(file);
+// Loads a file the editor could write into: a damaged one is refused, as
+// nothing may be written from it.
+int LoadWhole(const std::string& file, std::optional<Lines>& lines) {
+    lines = Load(file);
     if (!lines)
         return Failure;
     if (IsDamagedContent(*lines)) {
@@ -374,6 +369,20 @@ int SortCommand(const Context& c) {
                    ", to není násobek 16; nic se nezapsalo"));
         return Problem;
     }
+    return Ok;
+}
+
+int SortCommand(const Context& c) {
+    if (auto misuse = OnlyOptions(c, {"check", "overwrite-duplicates"}))
+        return *misuse;
+    if (c.args.size() != 1)
+        return Misuse("sort potřebuje právě jeden soubor");
+    if (c.checkOnly && c.overwriteDuplicates)
+        return Misuse("--check a --overwrite-duplicates nejdou spolu");
+    const std::string file = Native(c.args.front());
+    std::optional<Lines> lines;
+    if (const int status = LoadWhole(file, lines); status != Ok)
+        return status;
     if (c.checkOnly) {
         int status = Ok;
         if (const std::size_t at = FirstOutOfOrder(*lines); at != 0) {
@@ -411,15 +420,9 @@ int Merge(const Context& c) {
     std::vector<std::pair<std::string, Lines>> inputs;
     for (const QString& arg : c.args) {
         const std::string file = Native(arg);
-        std::optional<Lines> lines = Load(file);
-        if (!lines)
-            return Failure;
-        if (IsDamagedContent(*lines)) {
-            Say(At(file, RecordCount(*lines) * CreatureRecordLines + 1,
-                   "soubor má " + LineCountText(lines->size()) +
-                       ", to není násobek 16; nic se nezapsalo"));
-            return Problem;
-        }
+        std::optional<Lines> lines;
+        if (const int status = LoadWhole(file, lines); status != Ok)
+            return status;
         inputs.emplace_back(file, std::move(*lines));
     }
     Lines out{" "};
