@@ -272,20 +272,68 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b
     return std::uint64_t{low} | std::uint64_t{high} << 32;
 }
 
-__attribute__((target("avx2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
-                                                     std::uint64_t& carry) {
+// The whole fast pass in one loop whose state stays in registers: it counts
+// lines and finds the start of each group with BMI2's bit deposit, without a
+// branch that depends on the data unless a block holds more than sixteen
+// line ends.
+__attribute__((target("avx2,bmi2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
+                                                          std::uint64_t& carry) {
+    constexpr std::size_t Batch = 256; // blocks between two looks at the room
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
     const __m256i zero = _mm256_setzero_si256();
-    while (p + 64 <= s.size) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
-        std::uint64_t lfs = Mask64(a, b, lf);
-        if (!s.regular(Mask64(a, b, cr), lfs, Mask64(a, b, zero), carry))
-            return p;
-        s.record(p, lfs);
-        p += 64;
+    LineChunk& chunk = s.chunk;
+    std::size_t lines = chunk.loadedLines;
+    std::size_t lineStart = chunk.lineStart;
+    std::size_t ends = 0;
+    std::uint64_t before = carry;
+    bool stopped = false;
+    while (!stopped && p + 64 <= s.size) {
+        std::uint32_t* const out = chunk.starts.room(4 * Batch);
+        std::size_t made = 0;
+        const std::size_t batchEnd = std::min(s.size, p + 64 * Batch);
+        for (; p + 64 <= batchEnd; p += 64) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
+            const std::uint64_t lfs = Mask64(a, b, lf);
+            const std::uint64_t crs = Mask64(a, b, cr);
+            if ((Mask64(a, b, zero) | (((crs << 1) | before) ^ lfs)) != 0) {
+                stopped = true;
+                break;
+            }
+            before = crs >> 63;
+            const auto count = static_cast<std::size_t>(std::popcount(lfs));
+            // The LFs of the block before the one that ends a group's last
+            // line.
+            std::size_t skip = GroupMask - (lines & GroupMask);
+            if (count > skip + LineChunk::GroupLines) [[unlikely]] {
+                std::uint64_t rest = lfs;
+                std::size_t left = count;
+                while (left > skip) {
+                    rest = _pdep_u64(std::uint64_t{1} << skip, rest);
+                    out[made++] = static_cast<std::uint32_t>(
+                        p + 1 + static_cast<std::size_t>(std::countr_zero(rest)));
+                    rest = lfs & ~((rest << 1) - 1);
+                    left -= skip + 1;
+                    skip = GroupMask;
+                }
+            } else {
+                const std::uint64_t last = _pdep_u64(std::uint64_t{1} << skip, lfs);
+                out[made] = static_cast<std::uint32_t>(
+                    p + 1 + static_cast<std::size_t>(std::countr_zero(last)));
+                made += last != 0 ? 1 : 0;
+            }
+            const std::size_t afterLast = p + 64 - static_cast<std::size_t>(std::countl_zero(lfs));
+            lineStart = lfs != 0 ? afterLast : lineStart;
+            lines += count;
+            ends += count;
+        }
+        chunk.starts.commit(made);
     }
+    chunk.loadedLines = lines;
+    chunk.lineStart = lineStart;
+    s.lineEndBytes += 2 * ends;
+    carry = before;
     return p;
 }
 
@@ -316,7 +364,7 @@ std::size_t FastSse2(Splitter& s, std::size_t p, std::uint64_t& carry) {
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     return has;
 }
 #endif
@@ -345,7 +393,7 @@ std::size_t Splitter::fast(std::size_t from, std::uint64_t& carry) {
 // An estimate of the number of lines from the first part of the text, so
 // that the index is rarely moved while it fills.
 std::size_t EstimateLines(const char* text, std::size_t available, std::size_t size) {
-    constexpr std::size_t Sample = 1 << 16;
+    constexpr std::size_t Sample = 1 << 13;
     const std::size_t n = std::min(available, Sample);
     std::size_t ends = 0;
     for (std::size_t i = 0; i < n; ++i)
