@@ -3,7 +3,8 @@
 
 #pragma once
 // A list of text lines that keeps a loaded file's bytes as they were read,
-// line ends in place, with an index of where each line starts. Copies share
+// line ends in place, with an index of where every sixteenth line starts (the
+// lines between are found by a short scan when read). Copies share
 // those bytes; a change makes the changed list's own lines and leaves the
 // rest shared, so an editor and a window may hold the same file for the cost
 // of one. Lines hold no line ends of their own as far as reading goes; any
