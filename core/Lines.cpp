@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -36,11 +37,47 @@ void Offsets::reallocate(std::size_t capacity) {
     m_capacity = std::max<std::size_t>(capacity, 1);
 }
 
+namespace {
+
+// Where the line after the one starting at pos starts, in text that ends at
+// end and holds no NUL before it.
+std::size_t NextLineStart(const char* bytes, std::size_t pos, std::size_t end) noexcept;
+
+} // namespace
+
+const std::uint32_t* LineChunk::group(std::size_t g) const noexcept {
+    // A few groups are kept per thread, so that reading lines in order, or
+    // two lists side by side, scans each group once.
+    struct Entry {
+        std::uint64_t id = 0;
+        std::size_t g = 0;
+        std::uint32_t at[GroupLines + 1];
+    };
+    constexpr std::size_t Entries = 4;
+    thread_local std::array<Entry, Entries> cache{};
+    Entry& entry = cache[(id + g) & (Entries - 1)];
+    if (entry.id == id && entry.g == g)
+        return entry.at;
+    const std::size_t first = g << GroupShift;
+    const std::size_t count = std::min(GroupLines, loadedLines - first);
+    std::size_t pos = starts[g];
+    entry.at[0] = static_cast<std::uint32_t>(pos);
+    for (std::size_t k = 0; k < count; ++k) {
+        pos = NextLineStart(bytes, pos, textEnd);
+        entry.at[k + 1] = static_cast<std::uint32_t>(pos);
+    }
+    entry.id = id;
+    entry.g = g;
+    return entry.at;
+}
+
 } // namespace detail
 
 namespace {
 
 using detail::LineChunk;
+
+constexpr std::size_t GroupMask = LineChunk::GroupLines - 1;
 
 // Above this many pieces a list is joined into one chunk again, so that
 // finding a line stays a short search.
@@ -110,6 +147,26 @@ const char* FindBreak(const char* p, const char* end) {
     return p;
 }
 
+} // namespace
+
+namespace detail {
+namespace {
+
+std::size_t NextLineStart(const char* bytes, std::size_t pos, std::size_t end) noexcept {
+    const auto e = static_cast<std::size_t>(FindBreak(bytes + pos, bytes + end) - bytes);
+    if (e == end)
+        return end;
+    std::size_t k = e + 1;
+    if (bytes[e] == '\r' && k < end && bytes[k] == '\n')
+        ++k;
+    return k;
+}
+
+} // namespace
+} // namespace detail
+
+namespace {
+
 // The state of one split: the chunk being indexed, the bytes of line ends
 // seen, and where the text ends once that is known.
 struct Splitter {
@@ -120,13 +177,18 @@ struct Splitter {
     std::size_t textEnd = 0;
     bool ended = false;
 
-    void addStart(std::size_t at) { chunk.starts.push_back(static_cast<std::uint32_t>(at)); }
+    // A line starts at at; every sixteenth such start goes into the index.
+    void addStart(std::size_t at) {
+        chunk.lineStart = at;
+        if ((++chunk.loadedLines & GroupMask) == 0)
+            chunk.starts.push_back(static_cast<std::uint32_t>(at));
+    }
 
     // Takes lines one at a time from the current line start on, looking for
     // the first line end at or after scanFrom, until a line starts at or
     // after until or the text ends.
     void general(std::size_t scanFrom, std::size_t until) {
-        std::size_t s = std::max<std::size_t>(chunk.starts.back(), scanFrom);
+        std::size_t s = std::max(chunk.lineStart, scanFrom);
         for (;;) {
             const std::size_t e = static_cast<std::size_t>(FindBreak(text + s, text + size) - text);
             if (e == size || text[e] == '\0') {
@@ -138,7 +200,7 @@ struct Splitter {
             if (text[e] == '\r' && k < size && text[k] == '\n')
                 ++k;
             if (k - e != 2)
-                chunk.marks.push_back(static_cast<std::uint32_t>(chunk.lineCount()));
+                chunk.marks.push_back(static_cast<std::uint32_t>(chunk.loadedLines));
             lineEndBytes += k - e;
             addStart(k);
             s = k;
@@ -158,23 +220,25 @@ struct Splitter {
         return true;
     }
 
-    // Records a line start after each LF of a regular block at base.
+    // Counts the lines that end at the LFs of a regular block at base and
+    // puts the start of every sixteenth line into the index.
     void record(std::size_t base, std::uint64_t lf) {
-        const auto count = static_cast<std::size_t>(std::popcount(lf));
-        // Sixteen starts are written whether there are that many or not, so
-        // that the loop does not branch on the count; the room past the end
-        // takes the surplus.
-        std::uint32_t* out = chunk.starts.room(64);
-        const auto at = static_cast<std::uint32_t>(base + 1);
-        for (std::size_t i = 0; i < 16; ++i) {
-            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
+        if (lf == 0)
+            return;
+        auto count = static_cast<std::size_t>(std::popcount(lf));
+        chunk.lineStart = base + 64 - static_cast<std::size_t>(std::countl_zero(lf));
+        // The LFs of the block before the one that ends a group's last line.
+        std::size_t before = GroupMask - (chunk.loadedLines & GroupMask);
+        chunk.loadedLines += count;
+        while (count > before) {
+            for (std::size_t i = 0; i < before; ++i)
+                lf &= lf - 1;
+            chunk.starts.push_back(static_cast<std::uint32_t>(
+                base + 1 + static_cast<std::size_t>(std::countr_zero(lf))));
             lf &= lf - 1;
+            count -= before + 1;
+            before = GroupMask;
         }
-        for (std::size_t i = 16; i < count; ++i) {
-            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lf));
-            lf &= lf - 1;
-        }
-        chunk.starts.commit(count);
     }
 
     // Runs the fast pass from a block start, from, to the end; returns where
@@ -194,32 +258,13 @@ struct Splitter {
             general(carry != 0 ? stop - 1 : stop, stop + 64);
             if (ended)
                 return;
-            from = chunk.starts.back();
+            from = chunk.lineStart;
             carry = 0;
         }
     }
 };
 
 #ifdef VELMAR_LINES_X86
-// For each byte value, the positions of its set bits, then zeros.
-struct alignas(32) BitRow {
-    std::uint32_t at[8];
-    const std::uint32_t* data() const { return at; }
-};
-
-constexpr std::array<BitRow, 256> MakeBitPositions() {
-    std::array<BitRow, 256> rows{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        unsigned n = 0;
-        for (unsigned bit = 0; bit < 8; ++bit)
-            if (byte & (1u << bit))
-                rows[byte].at[n++] = bit;
-    }
-    return rows;
-}
-
-constexpr std::array<BitRow, 256> BitPositions = MakeBitPositions();
-
 // The bytes of 64 equal to c, one bit each.
 __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, __m256i c) {
     const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, c)));
@@ -227,33 +272,68 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b
     return std::uint64_t{low} | std::uint64_t{high} << 32;
 }
 
-__attribute__((target("avx2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
-                                                     std::uint64_t& carry) {
+// The whole fast pass in one loop whose state stays in registers: it counts
+// lines and finds the start of each group with BMI2's bit deposit, without a
+// branch that depends on the data unless a block holds more than sixteen
+// line ends.
+__attribute__((target("avx2,bmi2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
+                                                          std::uint64_t& carry) {
+    constexpr std::size_t Batch = 256; // blocks between two looks at the room
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
     const __m256i zero = _mm256_setzero_si256();
-    while (p + 64 <= s.size) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
-        std::uint64_t lfs = Mask64(a, b, lf);
-        if (!s.regular(Mask64(a, b, cr), lfs, Mask64(a, b, zero), carry))
-            return p;
-        // Eight starts at a time from a table of the set bits of each byte.
-        std::uint32_t* out = s.chunk.starts.room(64 + 8);
-        std::uint32_t* const first = out;
-        for (int k = 0; k < 8; ++k) {
-            const auto byte = static_cast<unsigned>(lfs & 0xFF);
-            lfs >>= 8;
-            const __m256i at =
-                _mm256_set1_epi32(static_cast<int>(p + 1 + 8 * static_cast<std::size_t>(k)));
-            const __m256i bits =
-                _mm256_load_si256(reinterpret_cast<const __m256i*>(BitPositions[byte].data()));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_add_epi32(bits, at));
-            out += std::popcount(byte);
+    LineChunk& chunk = s.chunk;
+    std::size_t lines = chunk.loadedLines;
+    std::size_t lineStart = chunk.lineStart;
+    std::size_t ends = 0;
+    std::uint64_t before = carry;
+    bool stopped = false;
+    while (!stopped && p + 64 <= s.size) {
+        std::uint32_t* const out = chunk.starts.room(4 * Batch);
+        std::size_t made = 0;
+        const std::size_t batchEnd = std::min(s.size, p + 64 * Batch);
+        for (; p + 64 <= batchEnd; p += 64) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
+            const std::uint64_t lfs = Mask64(a, b, lf);
+            const std::uint64_t crs = Mask64(a, b, cr);
+            if ((Mask64(a, b, zero) | (((crs << 1) | before) ^ lfs)) != 0) {
+                stopped = true;
+                break;
+            }
+            before = crs >> 63;
+            const auto count = static_cast<std::size_t>(std::popcount(lfs));
+            // The LFs of the block before the one that ends a group's last
+            // line.
+            std::size_t skip = GroupMask - (lines & GroupMask);
+            if (count > skip + LineChunk::GroupLines) [[unlikely]] {
+                std::uint64_t rest = lfs;
+                std::size_t left = count;
+                while (left > skip) {
+                    rest = _pdep_u64(std::uint64_t{1} << skip, rest);
+                    out[made++] = static_cast<std::uint32_t>(
+                        p + 1 + static_cast<std::size_t>(std::countr_zero(rest)));
+                    rest = lfs & ~((rest << 1) - 1);
+                    left -= skip + 1;
+                    skip = GroupMask;
+                }
+            } else {
+                const std::uint64_t last = _pdep_u64(std::uint64_t{1} << skip, lfs);
+                out[made] = static_cast<std::uint32_t>(
+                    p + 1 + static_cast<std::size_t>(std::countr_zero(last)));
+                made += last != 0 ? 1 : 0;
+            }
+            const std::size_t afterLast = p + 64 - static_cast<std::size_t>(std::countl_zero(lfs));
+            lineStart = lfs != 0 ? afterLast : lineStart;
+            lines += count;
+            ends += count;
         }
-        s.chunk.starts.commit(static_cast<std::size_t>(out - first));
-        p += 64;
+        chunk.starts.commit(made);
     }
+    chunk.loadedLines = lines;
+    chunk.lineStart = lineStart;
+    s.lineEndBytes += 2 * ends;
+    carry = before;
     return p;
 }
 
@@ -284,7 +364,7 @@ std::size_t FastSse2(Splitter& s, std::size_t p, std::uint64_t& carry) {
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     return has;
 }
 #endif
@@ -313,7 +393,7 @@ std::size_t Splitter::fast(std::size_t from, std::uint64_t& carry) {
 // An estimate of the number of lines from the first part of the text, so
 // that the index is rarely moved while it fills.
 std::size_t EstimateLines(const char* text, std::size_t available, std::size_t size) {
-    constexpr std::size_t Sample = 1 << 16;
+    constexpr std::size_t Sample = 1 << 13;
     const std::size_t n = std::min(available, Sample);
     std::size_t ends = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -730,6 +810,8 @@ char* Lines::rawBuffer(std::size_t capacity) {
         TooLarge();
     m_raw = std::make_shared<LineChunk>();
     m_raw->kind = LineChunk::Kind::Loaded;
+    static std::atomic<std::uint64_t> loadedChunks{0};
+    m_raw->id = ++loadedChunks;
     // Not cleared: the caller fills it, and fresh pages are touched once.
     m_raw->bytes = static_cast<char*>(std::malloc(std::max<std::size_t>(capacity, 1)));
     if (m_raw->bytes == nullptr)
@@ -743,7 +825,8 @@ void Lines::indexAhead(std::size_t available) {
         return;
     LineChunk& chunk = *m_raw;
     if (m_rawScanned == 0)
-        chunk.starts.reserve(EstimateLines(chunk.bytes, available, chunk.capacity));
+        chunk.starts.reserve(
+            EstimateLines(chunk.bytes, available, chunk.capacity) / LineChunk::GroupLines + 2);
     Splitter splitter{chunk, chunk.bytes, available};
     splitter.lineEndBytes = m_rawLineEndBytes;
     const std::size_t stop = FastPass(splitter, m_rawScanned, m_rawCarry);
@@ -764,22 +847,25 @@ void Lines::splitInPlace(std::size_t size) {
         // Fewer bytes than were indexed ahead: indexed again from the start.
         chunk->starts.resize(1);
         chunk->marks.clear();
+        chunk->loadedLines = 0;
+        chunk->lineStart = 0;
         scanned = 0;
         carry = 0;
         lineEndBytes = 0;
     }
     if (scanned == 0)
-        chunk->starts.reserve(EstimateLines(chunk->bytes, size, size));
+        chunk->starts.reserve(EstimateLines(chunk->bytes, size, size) / LineChunk::GroupLines + 2);
     Splitter splitter{*chunk, chunk->bytes, size};
     splitter.lineEndBytes = lineEndBytes;
     splitter.run(scanned, carry);
     if (splitter.textEnd == 0)
         return;
-    if (chunk->starts.back() < splitter.textEnd) {
+    if (chunk->lineStart < splitter.textEnd) {
         // The last line has no line end of its own.
-        chunk->marks.push_back(static_cast<std::uint32_t>(chunk->starts.size() - 1));
-        chunk->starts.push_back(static_cast<std::uint32_t>(splitter.textEnd));
+        chunk->marks.push_back(static_cast<std::uint32_t>(chunk->loadedLines));
+        splitter.addStart(splitter.textEnd);
     }
+    chunk->textEnd = splitter.textEnd;
     if (chunk->starts.capacity() > chunk->starts.size() + chunk->starts.size() / 4 + 64)
         chunk->starts.shrink_to_fit();
     m_size = chunk->lineCount();
@@ -847,8 +933,8 @@ bool Lines::forEachSavedChunk(const std::function<bool(std::string_view)>& write
         const LineChunk& chunk = *piece.chunk;
         const std::size_t end = piece.first + piece.count;
         const auto region = [&](std::size_t from, std::size_t to) {
-            return std::string_view(chunk.bytes + chunk.starts[from],
-                                    chunk.starts[to] - chunk.starts[from]);
+            const std::size_t start = chunk.start(from);
+            return std::string_view(chunk.bytes + start, chunk.start(to) - start);
         };
         if (chunk.kind == LineChunk::Kind::Built) {
             // Every line is already followed by CR LF.

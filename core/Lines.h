@@ -3,7 +3,8 @@
 
 #pragma once
 // A list of text lines that keeps a loaded file's bytes as they were read,
-// line ends in place, with an index of where each line starts. Copies share
+// line ends in place, with an index of where every sixteenth line starts (the
+// lines between are found by a short scan when read). Copies share
 // those bytes; a change makes the changed list's own lines and leaves the
 // rest shared, so an editor and a window may hold the same file for the cost
 // of one. Lines hold no line ends of their own as far as reading goes; any
@@ -102,36 +103,64 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Lines stored one after another, each with its line end, and where each
-// starts; starts holds one more entry, the end of the last line. A loaded
-// chunk holds a file's bytes as read: its lines hold no CR, LF or NUL, and
-// marks lists the lines whose end is not CR LF (a lone CR or LF, or none at
-// the end). A built chunk holds lines that were set, each followed by CR LF;
-// marks lists the lines that hold a CR, LF or NUL themselves.
+// Lines stored one after another, each with its line end. A loaded chunk
+// holds a file's bytes as read: its lines hold no CR, LF or NUL, and marks
+// lists the lines whose end is not CR LF (a lone CR or LF, or none at the
+// end). Its index keeps only where every sixteenth line starts (a record's
+// worth), which is all a load has to write; the lines between are found by
+// a short scan of that group, kept for the next reads of the same group. A
+// built chunk holds lines that were set, each followed by CR LF, with the
+// start of every line and one more entry, the end of the last line; marks
+// lists the lines that hold a CR, LF or NUL themselves.
 struct LineChunk {
     enum class Kind { Loaded, Built };
+    static constexpr std::size_t GroupShift = 4;
+    static constexpr std::size_t GroupLines = std::size_t{1} << GroupShift;
 
     LineChunk() = default;
     LineChunk(const LineChunk&) = delete;
     LineChunk& operator=(const LineChunk&) = delete;
     ~LineChunk();
 
-    std::size_t lineCount() const noexcept { return starts.size() - 1; }
-    std::string_view line(std::size_t j) const noexcept {
-        const char* const b = bytes + starts[j];
-        std::size_t n = starts[j + 1] - starts[j];
+    std::size_t lineCount() const noexcept {
+        return kind == Kind::Built ? starts.size() - 1 : loadedLines;
+    }
+    // Where line j starts; j == lineCount() gives the end of the last line.
+    std::size_t start(std::size_t j) const noexcept {
         if (kind == Kind::Built)
-            return {b, n - 2};
+            return starts[j];
+        if (j == loadedLines)
+            return textEnd;
+        return group(j >> GroupShift)[j & (GroupLines - 1)];
+    }
+    std::string_view line(std::size_t j) const noexcept {
+        if (kind == Kind::Built) {
+            const std::size_t s = starts[j];
+            return {bytes + s, starts[j + 1] - s - 2};
+        }
+        const std::uint32_t* const at = group(j >> GroupShift) + (j & (GroupLines - 1));
+        const char* const b = bytes + at[0];
+        std::size_t n = at[1] - at[0];
         while (n > 0 && (b[n - 1] == '\r' || b[n - 1] == '\n'))
             --n;
         return {b, n};
     }
+    // The starts of the lines of group g of a loaded chunk and of the line
+    // after them; valid until the next call on this thread.
+    const std::uint32_t* group(std::size_t g) const noexcept;
 
     Kind kind = Kind::Built;
     char* bytes = nullptr;
     std::size_t capacity = 0;
     Offsets starts;
     std::vector<std::uint32_t> marks;
+    // Of a loaded chunk: its lines, where its text ends, where the line it
+    // is indexing starts, and a number no other loaded chunk has, which
+    // names it in the cache of groups.
+    std::size_t loadedLines = 0;
+    std::size_t textEnd = 0;
+    std::size_t lineStart = 0;
+    std::uint64_t id = 0;
 };
 
 } // namespace detail

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmar {
@@ -375,6 +377,89 @@ TEST(Lines, SplitInPlaceFollowsTheLineEndRules) {
         } else {
             EXPECT_NE(saved.text, c.text);
         }
+    }
+}
+
+// The line end rules applied one byte at a time, as the oracle for long texts.
+Strings SimpleSplit(std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    Strings lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        lines.push_back(std::exchange(line, std::string()));
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Lines, LongTextsSplitAsTheSimpleRulesSayInAnyOrderOfReading) {
+    // Many lines, so that line starts fall on every place in the groups the
+    // index keeps and in the vectorised blocks; odd line ends and a NUL come
+    // now and then, and some texts are indexed ahead while they "arrive".
+    const struct {
+        std::size_t lines;
+        std::size_t longest;
+        int oddInThousand; // lines that end other than with CR LF
+        bool nul;
+        std::size_t aheadStep; // 0: no indexing ahead
+    } cases[] = {
+        {15, 8, 0, false, 0},       {16, 8, 0, false, 0},    {17, 8, 0, false, 0},
+        {33, 0, 0, false, 0},       {500, 12, 0, false, 0},  {500, 12, 0, false, 100},
+        {500, 200, 0, false, 7},    {700, 12, 50, false, 0}, {700, 12, 50, false, 64},
+        {700, 3, 300, false, 0},    {900, 20, 10, true, 0},  {900, 20, 10, true, 333},
+        {2000, 90, 2, false, 4096}, {300, 1, 0, false, 0},   {300, 2, 0, false, 128},
+    };
+    std::mt19937 random(15);
+    for (const auto& c : cases) {
+        std::string text;
+        for (std::size_t i = 0; i < c.lines; ++i) {
+            const std::size_t length = c.longest ? random() % (c.longest + 1) : 0;
+            for (std::size_t k = 0; k < length; ++k)
+                text += static_cast<char>('a' + random() % 26);
+            if (static_cast<int>(random() % 1000) >= c.oddInThousand)
+                text += "\r\n";
+            else
+                text += std::array<const char*, 3>{"\r", "\n", "\n\r"}[random() % 3];
+        }
+        if (c.nul)
+            text[text.size() * 3 / 4] = '\0';
+        if (random() % 2)
+            text += "tail";
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, longest " << c.longest << ", "
+                                        << c.oddInThousand << " odd, ahead " << c.aheadStep);
+        const Strings expected = SimpleSplit(text);
+
+        Lines lines;
+        char* buffer = lines.rawBuffer(text.size());
+        for (std::size_t done = 0; done < text.size();) {
+            const std::size_t step =
+                c.aheadStep ? std::min(c.aheadStep, text.size() - done) : text.size() - done;
+            std::memcpy(buffer + done, text.data() + done, step);
+            done += step;
+            if (c.aheadStep)
+                lines.indexAhead(done);
+        }
+        lines.splitInPlace(text.size());
+        ASSERT_EQ(lines.size(), expected.size());
+        EXPECT_EQ(lines, expected);
+        // Backwards, and jumping about between two lists of the same text.
+        for (std::size_t i = lines.size(); i-- > 0;)
+            ASSERT_EQ(lines[i], expected[i]) << i;
+        const Lines copy = lines;
+        for (std::size_t n = 0; n < 2000 && !expected.empty(); ++n) {
+            const std::size_t i = random() % expected.size();
+            ASSERT_EQ(lines[i], expected[i]) << i;
+            ASSERT_EQ(copy[expected.size() - 1 - i], expected[expected.size() - 1 - i]);
+        }
+        EXPECT_EQ(lines.byteCount(), Lines(expected).byteCount());
+        EXPECT_EQ(SavedText(lines).text, Joined(expected));
     }
 }
 
