@@ -12,7 +12,29 @@ namespace velmar {
 
 void Browser::load(const std::string& fileName) {
     m_lines.clear();
-    m_lines = LoadBestiaryFile(fileName);
+    m_fileName.clear();
+    m_identity = {};
+    LoadedFile loaded = LoadBestiary(fileName);
+    m_lines = std::move(loaded.lines);
+    m_identity = loaded.identity;
+    m_fileName = fileName;
+}
+
+void Browser::take(const Lines& lines) {
+    m_lines = lines;
+    m_fileName.clear();
+    m_identity = {};
+}
+
+bool Browser::holdsUnchanged(const std::string& fileName) const {
+    // Equal times prove equal bytes only when they were settled at the load;
+    // a later write then changes them.
+    if (!m_identity.exists || !m_identity.settled || fileName != m_fileName)
+        return false;
+    FileIdentity now;
+    const FileKind kind = KindOf(fileName, &now);
+    return (kind == FileKind::Regular || kind == FileKind::LinkToRegular) &&
+           now.viaLink == m_identity.viaLink && now.sameStat(m_identity);
 }
 
 int Browser::matchListed(std::string_view text) const {

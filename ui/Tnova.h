@@ -27,6 +27,7 @@
 #include "bestiary/EditorSave.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
+#include "ui/controls/LineEdit.h"
 
 #include <cstddef>
 #include <string>
@@ -35,7 +36,6 @@
 class ComboBox;
 class FileList;
 class Label;
-class QLineEdit;
 class QPushButton;
 class SpinEdit;
 
@@ -78,43 +78,43 @@ public:
     Label* Label16 = nullptr;
     ComboBox* bytost = nullptr;
     Label* Label1 = nullptr;
-    QLineEdit* nazev = nullptr;
+    LineEdit* nazev = nullptr;
     QPushButton* Smazat = nullptr;
     Label* Label2 = nullptr;
     SpinEdit* zvts = nullptr;
     Label* Bonus = nullptr;
     SpinEdit* bon = nullptr;
     Label* Label3 = nullptr;
-    QLineEdit* uc = nullptr;
+    LineEdit* uc = nullptr;
     Label* Label4 = nullptr;
-    QLineEdit* oc = nullptr;
+    LineEdit* oc = nullptr;
     Label* Label5 = nullptr;
     SpinEdit* od = nullptr;
     Label* Label6 = nullptr;
-    QLineEdit* v = nullptr;
+    LineEdit* v = nullptr;
     Label* Label7 = nullptr;
-    QLineEdit* zran = nullptr;
+    LineEdit* zran = nullptr;
     Label* Label8 = nullptr;
-    QLineEdit* poh = nullptr;
+    LineEdit* poh = nullptr;
     Label* Label9 = nullptr;
-    QLineEdit* int_ = nullptr; // the control "int"
+    LineEdit* int_ = nullptr; // the control "int"
     Label* Label10 = nullptr;
-    QLineEdit* sm = nullptr;
+    LineEdit* sm = nullptr;
     Label* Label11 = nullptr;
-    QLineEdit* presv = nullptr;
+    LineEdit* presv = nullptr;
     Label* Label12 = nullptr;
-    QLineEdit* pokl = nullptr;
+    LineEdit* pokl = nullptr;
     Label* Label13 = nullptr;
-    QLineEdit* zkus = nullptr;
+    LineEdit* zkus = nullptr;
     Label* Label14 = nullptr;
-    QLineEdit* zvl = nullptr;
+    LineEdit* zvl = nullptr;
     QPushButton* OK = nullptr;
     QPushButton* pouz = nullptr;
     QPushButton* Storno = nullptr;
 
 private:
     Label* addLabel(const char* name, const char* caption, int left, int top);
-    QLineEdit* addEdit(const char* name, int left, int top, int width);
+    LineEdit* addEdit(const char* name, int left, int top, int width);
     SpinEdit* addSpin(const char* name, int left, int top, int width, int minValue, int maxValue,
                       int value);
     QPushButton* addButton(const char* name, const char* caption, int left, int top);
@@ -135,7 +135,7 @@ private:
     void clampSpinEdits();
     velmar::Lines recordFromFields() const;
     // The edit that holds a free-text line of the record.
-    QLineEdit* textEdit(velmar::CreatureLine line) const;
+    LineEdit* textEdit(velmar::CreatureLine line) const;
     Label* textLabel(velmar::CreatureLine line) const;
 
     std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
