@@ -27,14 +27,16 @@ void Browser::take(const Lines& lines) {
 }
 
 bool Browser::holdsUnchanged(const std::string& fileName) const {
-    // Equal times prove equal bytes only when they were settled at the load;
-    // a later write then changes them.
-    if (!m_identity.exists || !m_identity.settled || fileName != m_fileName)
+    if (!m_identity.exists || fileName != m_fileName)
         return false;
     FileIdentity now;
     const FileKind kind = KindOf(fileName, &now);
-    return (kind == FileKind::Regular || kind == FileKind::LinkToRegular) &&
-           now.viaLink == m_identity.viaLink && now.sameStat(m_identity);
+    if ((kind != FileKind::Regular && kind != FileKind::LinkToRegular) ||
+        now.viaLink != m_identity.viaLink || !now.sameStat(m_identity))
+        return false;
+    // Equal times prove equal bytes when they were settled at the load, as a
+    // later write then changes them; otherwise the bytes are hashed.
+    return m_identity.settled || HoldsSameBytes(fileName, m_identity);
 }
 
 int Browser::matchListed(std::string_view text) const {

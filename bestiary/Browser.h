@@ -14,7 +14,7 @@
 // Both lists share the loaded bytes; no name is copied. The browser also
 // remembers what it loaded, so that a window opening the same unchanged file
 // can take a copy that shares the bytes:
-//   b.load("a.bst");  b.holdsUnchanged("a.bst") == true   (a settled file)
+//   b.load("a.bst");  b.holdsUnchanged("a.bst") == true
 //   // another program rewrites a.bst
 //   b.holdsUnchanged("a.bst") == false;  b.holdsUnchanged("b.bst") == false
 
@@ -40,9 +40,10 @@ public:
     const Lines& lines() const { return m_lines; }
 
     // Whether lines() are the bytes the file of that name holds now: they
-    // were loaded from that name, the file's times were settled then, and
-    // its identity is still the same (same kind, device, inode, size and
-    // times). Another window may then share the lines instead of reading.
+    // were loaded from that name, its identity is still the same (same kind,
+    // device, inode, size and times), and either its times were settled at
+    // the load or its bytes still have the hash they had. Another window may
+    // then share the lines instead of reading the file again.
     bool holdsUnchanged(const std::string& fileName) const;
     // The identity of the file as load() read it; empty after take().
     const FileIdentity& identity() const { return m_identity; }

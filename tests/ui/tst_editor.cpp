@@ -1436,8 +1436,6 @@ void EditorTest::sharesTheMainWindowsUnchangedFile() {
     RecordingSink sink;
     WriteBestiary("a.bst", records({"Orc", "Troll"}));
     WriteBestiary("b.bst", records({"Yeti"}));
-    // Only times older than the file system's clock step prove the bytes.
-    QTest::qSleep(2100);
     velmar::FixedClock clock;
     VelmarForms forms(clock);
     QCOMPARE(Forms().DR->CB->items(), (QStringList{"Orc", "Troll"}));
