@@ -11,7 +11,10 @@
 // deletion ("Smazat bytost") removes the chosen creature's 16 lines, writes
 // and reloads. The rules of both live in bestiary/Editing.h; this window only
 // turns the fields into calls of them and shows the results. The main window
-// keeps a copy of its own and is refreshed only by "OK" and "Storno".
+// keeps a copy of its own and is refreshed only by "OK" and "Storno"; while
+// it holds the chosen file unchanged, the editor's copy shares its bytes
+// instead of reading the file again. Every field takes a line of any length
+// and shows a very long one cut (ui/controls/LineEdit.h).
 //
 // Example, with a.bst holding Orc and Troll:
 //   nova->Open();                       // CBS "a.bst", bytost "Nová bytost"
