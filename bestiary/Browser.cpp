@@ -12,7 +12,31 @@ namespace velmar {
 
 void Browser::load(const std::string& fileName) {
     m_lines.clear();
-    m_lines = LoadBestiaryFile(fileName);
+    m_fileName.clear();
+    m_identity = {};
+    LoadedFile loaded = LoadBestiary(fileName);
+    m_lines = std::move(loaded.lines);
+    m_identity = loaded.identity;
+    m_fileName = fileName;
+}
+
+void Browser::take(const Lines& lines) {
+    m_lines = lines;
+    m_fileName.clear();
+    m_identity = {};
+}
+
+bool Browser::holdsUnchanged(const std::string& fileName) const {
+    if (!m_identity.exists || fileName != m_fileName)
+        return false;
+    FileIdentity now;
+    const FileKind kind = KindOf(fileName, &now);
+    if ((kind != FileKind::Regular && kind != FileKind::LinkToRegular) ||
+        now.viaLink != m_identity.viaLink || !now.sameStat(m_identity))
+        return false;
+    // Equal times prove equal bytes when they were settled at the load, as a
+    // later write then changes them; otherwise the bytes are hashed.
+    return m_identity.settled || HoldsSameBytes(fileName, m_identity);
 }
 
 int Browser::matchListed(std::string_view text) const {

@@ -11,9 +11,15 @@
 //   b.matchListed("Troll") == 1;  b.card(1)[2] == "4+2"
 //   b.load("gone.bst");   // FileOpenError; lines() is empty, the list stays
 //   b.card(1);            // ListIndexError(16), the first line it lacks
-// Both lists share the loaded bytes; no name is copied.
+// Both lists share the loaded bytes; no name is copied. The browser also
+// remembers what it loaded, so that a window opening the same unchanged file
+// can take a copy that shares the bytes:
+//   b.load("a.bst");  b.holdsUnchanged("a.bst") == true
+//   // another program rewrites a.bst
+//   b.holdsUnchanged("a.bst") == false;  b.holdsUnchanged("b.bst") == false
 
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/FileStore.h"
 
 #include <array>
 #include <cstddef>
@@ -30,8 +36,17 @@ public:
     // lines are empty and FileOpenError is thrown.
     void load(const std::string& fileName);
     // Replaces the lines by lines already read, such as those just written.
-    void take(const Lines& lines) { m_lines = lines; }
+    void take(const Lines& lines);
     const Lines& lines() const { return m_lines; }
+
+    // Whether lines() are the bytes the file of that name holds now: they
+    // were loaded from that name, its identity is still the same (same kind,
+    // device, inode, size and times), and either its times were settled at
+    // the load or its bytes still have the hash they had. Another window may
+    // then share the lines instead of reading the file again.
+    bool holdsUnchanged(const std::string& fileName) const;
+    // The identity of the file as load() read it; empty after take().
+    const FileIdentity& identity() const { return m_identity; }
 
     // Lists the creatures of the lines loaded now, or none.
     void list() { m_listed = m_lines; }
@@ -54,6 +69,8 @@ public:
 private:
     Lines m_lines;
     Lines m_listed;
+    std::string m_fileName;
+    FileIdentity m_identity;
 };
 
 } // namespace velmar

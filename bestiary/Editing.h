@@ -38,6 +38,7 @@
 #include "core/Bytes.h"
 #include "core/Errors.h"
 #include "core/SpinValue.h"
+#include "core/TextLimits.h"
 
 #include <cstddef>
 #include <string>
@@ -61,13 +62,12 @@ private:
 bool IsFreshContent(const Lines& lines);
 bool IsDamagedContent(const Lines& lines);
 
-// The editor shows a record in single-line fields. A line longer than this,
-// possible only in a file made elsewhere, would take the fields gigabytes of
-// text layout, so such a record is not opened there (and so never saved
-// back cut short). The main window's card still shows it.
-inline constexpr std::size_t MaxEditableLineLength = 65536;
+// The longest line the windows show whole; the editor opens and saves longer
+// lines too, showing them cut. Only the bestiary checker still asks about it.
+inline constexpr std::size_t MaxEditableLineLength = DisplayLineLimit;
 
-// A line of the record is too long to edit; lineOfRecord counts from 0.
+// A line of the record is longer than MaxEditableLineLength; lineOfRecord
+// counts from 0.
 class LineTooLongError : public Error {
 public:
     LineTooLongError(std::size_t lineOfRecord, std::size_t length);

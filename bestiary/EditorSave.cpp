@@ -39,8 +39,10 @@ State Inspect(const FileIdentity& loaded, const std::string& fileName, FileIdent
         break;
     }
     // Equal times that were already settled at the load cannot hide a change
-    // of the bytes; otherwise the bytes decide.
-    if (loaded.exists && loaded.settled && now.sameStat(loaded))
+    // of the bytes; otherwise the bytes decide, hashed as they are read so
+    // that the check holds no second copy of the file.
+    if (loaded.exists && now.sameStat(loaded) &&
+        (loaded.settled || HoldsSameBytes(fileName, loaded)))
         return State::Same;
     return State::Changed;
 }

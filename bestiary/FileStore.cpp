@@ -213,6 +213,33 @@ Lines LoadBestiaryFile(const std::string& fileName) {
     return LoadBestiary(fileName).lines;
 }
 
+bool HoldsSameBytes(const std::string& fileName, const FileIdentity& identity) {
+    if (!identity.exists)
+        return false;
+    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !IsLoadable(st) ||
+        st.st_size != identity.size)
+        return false;
+    // Read in pieces, so that no second copy of a large file is ever held.
+    constexpr std::size_t PieceSize = std::size_t{1} << 20;
+    const std::unique_ptr<char[]> piece(new char[PieceSize]);
+    ContentHasher hasher;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd.get(), piece.get(), std::min(PieceSize, size - done),
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        hasher.add({piece.get(), static_cast<std::size_t>(n)});
+        done += static_cast<std::size_t>(n);
+    }
+    return hasher.value() == identity.hash;
+}
+
 LoadedFile LoadBestiaryReusing(const std::string& fileName, const LoadedFile* known) {
     if (known && known->identity.exists) {
         FileIdentity now;

@@ -152,6 +152,11 @@ SaveOutcome SaveBestiary(const std::string& fileName, const Lines& lines,
                          const std::function<bool()>& stillAsExpected = {});
 void SaveBestiaryFile(const std::string& fileName, const Lines& lines);
 
+// Whether the file of that name holds the bytes identity describes: the
+// same size and content hash. The file is read in small pieces and nothing
+// of it is kept; false when it cannot be read.
+bool HoldsSameBytes(const std::string& fileName, const FileIdentity& identity);
+
 // The lines of the file, taken from known without reading the file when the
 // file is still the one known describes (same device, inode, size and times).
 LoadedFile LoadBestiaryReusing(const std::string& fileName, const LoadedFile* known);

@@ -80,14 +80,6 @@ QString DamagedFile(const QString& fileName, std::size_t lineCount) {
         .arg(fileName, LineCount(lineCount));
 }
 
-QString LineTooLong(std::size_t lineOfRecord, std::size_t length, std::size_t limit) {
-    return QStringLiteral("Řádek %1 této bytosti má %2 znaků, víc než %3. Editor ji neotevře, "
-                          "aby ji při uložení nepoškodil.")
-        .arg(lineOfRecord + 1)
-        .arg(length)
-        .arg(limit);
-}
-
 QString NeverLivingVitality(const QString& vitality) {
     return QStringLiteral("Životaschopnost „%1“ nikdy nedá bytosti ani jeden život.").arg(vitality);
 }
@@ -244,9 +236,6 @@ std::optional<Said> OwnText(const std::exception& error) {
         return Said{own->text(), own->box()};
     if (const auto* damaged = dynamic_cast<const velmar::DamagedFileError*>(&error))
         return Said{Messages::DamagedFile(FileNameToUi(damaged->fileName()), damaged->lineCount())};
-    if (const auto* tooLong = dynamic_cast<const velmar::LineTooLongError*>(&error))
-        return Said{Messages::LineTooLong(tooLong->lineOfRecord(), tooLong->length(),
-                                          velmar::MaxEditableLineLength)};
     if (const auto* never = dynamic_cast<const velmar::NeverLivingVitalityError*>(&error))
         return Said{Messages::NeverLivingVitality(ToUi(never->vitality()))};
     return std::nullopt;

@@ -42,7 +42,6 @@ QString FileNameHasControl(char32_t code);
 QString FileNameHasUnusable(char32_t code);
 QString NotInCodePage(char32_t code, const QString& field);
 QString DamagedFile(const QString& fileName, std::size_t lineCount);
-QString LineTooLong(std::size_t lineOfRecord, std::size_t length, std::size_t limit);
 QString NeverLivingVitality(const QString& vitality);
 QString WorkingFolderLost(const QString& folder);
 QString KeptCopyUnsettled(const QString& file, const QString& copy);

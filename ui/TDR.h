@@ -88,6 +88,7 @@ public:
 
     // What the other windows read.
     const velmar::Lines& BrowserLines() const { return m_browser.lines(); }
+    const velmar::Browser& browser() const { return m_browser; }
     const QPixmap& emblem() const { return m_emblem; }
     velmar::RandomSource& random() { return m_random; }
     void setDefaultButton(QPushButton* button);

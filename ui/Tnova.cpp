@@ -24,11 +24,9 @@
 #include "ui/controls/NameListModel.h"
 #include "ui/controls/SpinEdit.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include <limits>
 #include <stdexcept>
 
 using namespace velmar;
@@ -130,12 +128,10 @@ Label* Tnova::addLabel(const char* name, const char* caption, int left, int top)
     return label;
 }
 
-QLineEdit* Tnova::addEdit(const char* name, int left, int top, int width) {
-    auto* edit = new QLineEdit(this);
+LineEdit* Tnova::addEdit(const char* name, int left, int top, int width) {
+    auto* edit = new LineEdit(this);
     edit->setObjectName(name);
     edit->setGeometry(left, top, width, EditHeight);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    InstallCp1250Filter(edit);
     return edit;
 }
 
@@ -217,6 +213,13 @@ void Tnova::loadChosenFile() {
     m_pending.clear();
     m_identity = {};
     EditorLines.clear();
+    // The main window's lines of the same unchanged file are shared, not
+    // read a second time.
+    if (const TDR* main = Forms().DR; main && main->browser().holdsUnchanged(fileName)) {
+        EditorLines = main->BrowserLines();
+        m_identity = main->browser().identity();
+        return;
+    }
     LoadedFile loaded = LoadBestiary(fileName);
     EditorLines = std::move(loaded.lines);
     m_identity = loaded.identity;
@@ -283,7 +286,7 @@ void Tnova::resetFields() {
     oc->clear();
     uc->clear();
     od->setValue(1);
-    for (QLineEdit* edit : {v, zran, poh, int_, sm, presv, pokl, zkus, zvl})
+    for (LineEdit* edit : {v, zran, poh, int_, sm, presv, pokl, zkus, zvl})
         edit->clear();
 }
 
@@ -300,7 +303,7 @@ namespace {
 // The free-text lines of a record, each with its field and the label beside it.
 struct TextField {
     CreatureLine line;
-    QLineEdit* Tnova::*edit;
+    LineEdit* Tnova::*edit;
     Label* Tnova::*label;
 };
 constexpr TextField TextFields[] = {
@@ -326,7 +329,7 @@ const TextField& TextFieldOf(CreatureLine line) {
 
 } // namespace
 
-QLineEdit* Tnova::textEdit(CreatureLine line) const {
+LineEdit* Tnova::textEdit(CreatureLine line) const {
     return this->*TextFieldOf(line).edit;
 }
 
@@ -396,7 +399,6 @@ void Tnova::bytostChange() {
     }
 
     const std::size_t first = RecordStart(static_cast<std::size_t>(match - 1));
-    CheckRecordEditable(EditorLines, first);
 
     // Each field is shown as soon as it is read, so what was read before a
     // failure stays on screen.

@@ -11,7 +11,10 @@
 // deletion ("Smazat bytost") removes the chosen creature's 16 lines, writes
 // and reloads. The rules of both live in bestiary/Editing.h; this window only
 // turns the fields into calls of them and shows the results. The main window
-// keeps a copy of its own and is refreshed only by "OK" and "Storno".
+// keeps a copy of its own and is refreshed only by "OK" and "Storno"; while
+// it holds the chosen file unchanged, the editor's copy shares its bytes
+// instead of reading the file again. Every field takes a line of any length
+// and shows a very long one cut (ui/controls/LineEdit.h).
 //
 // Example, with a.bst holding Orc and Troll:
 //   nova->Open();                       // CBS "a.bst", bytost "Nová bytost"
@@ -27,6 +30,7 @@
 #include "bestiary/EditorSave.h"
 #include "core/Bytes.h"
 #include "ui/controls/Form.h"
+#include "ui/controls/LineEdit.h"
 
 #include <cstddef>
 #include <string>
@@ -35,7 +39,6 @@
 class ComboBox;
 class FileList;
 class Label;
-class QLineEdit;
 class QPushButton;
 class SpinEdit;
 
@@ -78,43 +81,43 @@ public:
     Label* Label16 = nullptr;
     ComboBox* bytost = nullptr;
     Label* Label1 = nullptr;
-    QLineEdit* nazev = nullptr;
+    LineEdit* nazev = nullptr;
     QPushButton* Smazat = nullptr;
     Label* Label2 = nullptr;
     SpinEdit* zvts = nullptr;
     Label* Bonus = nullptr;
     SpinEdit* bon = nullptr;
     Label* Label3 = nullptr;
-    QLineEdit* uc = nullptr;
+    LineEdit* uc = nullptr;
     Label* Label4 = nullptr;
-    QLineEdit* oc = nullptr;
+    LineEdit* oc = nullptr;
     Label* Label5 = nullptr;
     SpinEdit* od = nullptr;
     Label* Label6 = nullptr;
-    QLineEdit* v = nullptr;
+    LineEdit* v = nullptr;
     Label* Label7 = nullptr;
-    QLineEdit* zran = nullptr;
+    LineEdit* zran = nullptr;
     Label* Label8 = nullptr;
-    QLineEdit* poh = nullptr;
+    LineEdit* poh = nullptr;
     Label* Label9 = nullptr;
-    QLineEdit* int_ = nullptr; // the control "int"
+    LineEdit* int_ = nullptr; // the control "int"
     Label* Label10 = nullptr;
-    QLineEdit* sm = nullptr;
+    LineEdit* sm = nullptr;
     Label* Label11 = nullptr;
-    QLineEdit* presv = nullptr;
+    LineEdit* presv = nullptr;
     Label* Label12 = nullptr;
-    QLineEdit* pokl = nullptr;
+    LineEdit* pokl = nullptr;
     Label* Label13 = nullptr;
-    QLineEdit* zkus = nullptr;
+    LineEdit* zkus = nullptr;
     Label* Label14 = nullptr;
-    QLineEdit* zvl = nullptr;
+    LineEdit* zvl = nullptr;
     QPushButton* OK = nullptr;
     QPushButton* pouz = nullptr;
     QPushButton* Storno = nullptr;
 
 private:
     Label* addLabel(const char* name, const char* caption, int left, int top);
-    QLineEdit* addEdit(const char* name, int left, int top, int width);
+    LineEdit* addEdit(const char* name, int left, int top, int width);
     SpinEdit* addSpin(const char* name, int left, int top, int width, int minValue, int maxValue,
                       int value);
     QPushButton* addButton(const char* name, const char* caption, int left, int top);
@@ -135,7 +138,7 @@ private:
     void clampSpinEdits();
     velmar::Lines recordFromFields() const;
     // The edit that holds a free-text line of the record.
-    QLineEdit* textEdit(velmar::CreatureLine line) const;
+    LineEdit* textEdit(velmar::CreatureLine line) const;
     Label* textLabel(velmar::CreatureLine line) const;
 
     std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them

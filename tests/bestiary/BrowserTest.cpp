@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,6 +127,63 @@ TEST(Browser, AFailedLoadEmptiesTheLinesAndKeepsTheList) {
     browser.clearList();
     EXPECT_EQ(browser.listedCount(), 0u);
     EXPECT_EQ(browser.matchListed("Troll"), -1);
+}
+
+TEST(Browser, HoldsAFileUnchangedOnlyWhileItsIdentityProvesIt) {
+    test::TempDir dir;
+    const std::string a = dir.file("a.bst");
+    const std::string b = dir.file("b.bst");
+    SaveBestiaryFile(a, FileOf({MakeRecord("Orc")}));
+    SaveBestiaryFile(b, FileOf({MakeRecord("Elf")}));
+    Browser browser;
+    // Times as fresh as the file system's clock step prove nothing yet: the
+    // bytes decide.
+    browser.load(a);
+    EXPECT_TRUE(browser.holdsUnchanged(a));
+    {
+        const int fd = ::open(a.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "E", 1, 0), 1);
+        ::close(fd);
+    }
+    EXPECT_FALSE(browser.holdsUnchanged(a));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    browser.load(a);
+    EXPECT_TRUE(browser.holdsUnchanged(a));
+    EXPECT_TRUE(browser.identity().exists);
+    EXPECT_FALSE(browser.holdsUnchanged(b)) << "another file";
+
+    // Rewritten with the same size and its modification time put back: the
+    // change time still tells.
+    struct stat before {};
+    ASSERT_EQ(::stat(a.c_str(), &before), 0);
+    {
+        std::ofstream out(a, std::ios::binary | std::ios::trunc);
+        out << JoinLines(FileOf({MakeRecord("Elf")}));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
+    EXPECT_FALSE(browser.holdsUnchanged(a));
+
+    // Lines taken from elsewhere carry no identity.
+    browser.load(b);
+    EXPECT_TRUE(browser.holdsUnchanged(b));
+    browser.take(FileOf({MakeRecord("Elf")}));
+    EXPECT_FALSE(browser.holdsUnchanged(b));
+    EXPECT_FALSE(browser.identity().exists);
+
+    // A failed load forgets what was loaded before.
+    browser.load(b);
+    EXPECT_THROW(browser.load(dir.file("gone.bst")), FileOpenError);
+    EXPECT_FALSE(browser.holdsUnchanged(b));
+
+    // Gone, or a link in place of the file, is no longer the file loaded.
+    browser.load(b);
+    ASSERT_EQ(::rename(b.c_str(), dir.file("c.bst").c_str()), 0);
+    EXPECT_FALSE(browser.holdsUnchanged(b));
+    ASSERT_EQ(::symlink("c.bst", b.c_str()), 0);
+    EXPECT_FALSE(browser.holdsUnchanged(b));
 }
 
 } // namespace

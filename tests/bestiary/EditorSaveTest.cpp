@@ -126,6 +126,32 @@ TEST(EditorSave, AnUnchangedFileIsWrittenFromTheCopy) {
     EXPECT_EQ(copy.file.identity.hash, LoadBestiary(path).identity.hash);
 }
 
+// On a file system whose clock step hides a write of the same size, equal
+// times do not prove equal bytes: the hash decides, without a second copy.
+TEST(EditorSave, EqualTimesOfAFreshFileAreCheckedByTheBytes) {
+    TempDir dir;
+    const std::string path = dir.file("a.bst");
+    WriteBytes(path, JoinLines(Records({MakeRecord("Orc")})));
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        EditorCopy copy = Open(path);
+        ASSERT_FALSE(copy.file.identity.settled);
+        if (changed) {
+            WriteBytes(path, JoinLines(Records({MakeRecord("Elf")})));
+            // As such a file system would show it: the times of the load.
+            const std::uint64_t loadedHash = copy.file.identity.hash;
+            ASSERT_EQ(KindOf(path, &copy.file.identity), FileKind::Regular);
+            copy.file.identity.hash = loadedHash;
+            copy.file.identity.settled = false;
+        }
+        ApplyEdit(copy, PendingEdit::Place(MakeRecord("Troll")), path);
+        EXPECT_EQ(SaveEditorCopy(copy, path),
+                  changed ? EditorSaveResult::Merged : EditorSaveResult::Written);
+        EXPECT_EQ(NamesIn(path), changed ? (std::vector<Bytes>{"Elf", "Troll"})
+                                         : (std::vector<Bytes>{"Orc", "Troll"}));
+    }
+}
+
 TEST(EditorSave, TwoEditorsSavingOneAfterTheOtherKeepBothCreatures) {
     TempDir dir;
     const std::string path = dir.file("a.bst");

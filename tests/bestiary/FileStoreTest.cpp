@@ -87,6 +87,41 @@ TEST(FileStore, TheIdentityDescribesTheFileAndItsBytes) {
     EXPECT_EQ(ContentHasher().add("Orc\r\n").add("x\n\ry").value(), loaded.identity.hash);
 }
 
+TEST(FileStore, HoldsSameBytesComparesSizeAndHash) {
+    TempDir dir;
+    const std::string path = dir.file("a.bst");
+    // Larger than the pieces it is read in.
+    const Bytes big = Bytes(3 * (std::size_t{1} << 20) + 7, 'x') + "\r\n";
+    const struct {
+        const char* what;
+        Bytes loaded;
+        Bytes now; // empty: gone
+        bool same;
+    } cases[] = {
+        {"unchanged", "Orc\r\n", "Orc\r\n", true},
+        {"unchanged, in many pieces", big, big, true},
+        {"one byte changed, same size", "Orc\r\n", "Ork\r\n", false},
+        {"the last byte of many pieces changed", big, big.substr(0, big.size() - 1) + "x", false},
+        {"grown", "Orc\r\n", "Orc\r\n\r\n", false},
+        {"gone", "Orc\r\n", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.loaded);
+        const FileIdentity identity = LoadBestiary(path).identity;
+        if (c.now.empty())
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+        else
+            WriteBytes(path, c.now);
+        EXPECT_EQ(HoldsSameBytes(path, identity), c.same);
+    }
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    FileIdentity identity;
+    identity.exists = true;
+    EXPECT_FALSE(HoldsSameBytes(path, identity)) << "a directory";
+    EXPECT_FALSE(HoldsSameBytes(path, FileIdentity{})) << "nothing was loaded";
+}
+
 TEST(FileStore, AFileWithASecondHardLinkIsWrittenInPlace) {
     TempDir dir;
     const std::string path = dir.file("a.bst");

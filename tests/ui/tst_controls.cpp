@@ -18,6 +18,7 @@
 #include "ui/controls/Form.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/LineEdit.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/MessageSink.h"
 #include "ui/controls/RadioGroup.h"
@@ -80,6 +81,8 @@ private slots:
     void comboTakesManyItems();
     void comboShowsALongTextCutAndKeepsItWhole_data();
     void comboShowsALongTextCutAndKeepsItWhole();
+    void lineEditShowsALongTextCutAndKeepsItWhole_data();
+    void lineEditShowsALongTextCutAndKeepsItWhole();
 
     void spinTyping_data();
     void spinTyping();
@@ -593,6 +596,51 @@ void TestControls::comboShowsALongTextCutAndKeepsItWhole() {
     box->setText("Orc");
     QCOMPARE(box->text(), QStringLiteral("Orc"));
     QCOMPARE(box->lineEdit()->text(), QStringLiteral("Orc"));
+}
+
+void TestControls::lineEditShowsALongTextCutAndKeepsItWhole_data() {
+    comboShowsALongTextCutAndKeepsItWhole_data();
+}
+
+// The editor's field cuts a long text as the combo box does; the code page
+// filter still refuses what a line cannot hold.
+void TestControls::lineEditShowsALongTextCutAndKeepsItWhole() {
+    QFETCH(bool, atEnd);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    const QString shown(limit, QChar('a'));
+    QWidget window;
+    auto* edit = new LineEdit(&window);
+    edit->setText(shown + "tail");
+    QVERIFY(edit->text() == shown + "tail");
+    QVERIFY(edit->QLineEdit::text() == shown + QChar(0x2026));
+    QVERIFY(ShowActive(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, atEnd ? Qt::Key_End : Qt::Key_Home);
+    for (const QChar c : typed) {
+        if (c == QChar('\b'))
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(c));
+    }
+    const QString expected = before + shown + after;
+    QVERIFY(edit->text() == expected);
+    for (const QString& refused : {QStringLiteral("b\nc"), QStringLiteral("b\rc"),
+                                   QString(QChar(u'\0')), QStringLiteral("b✓")}) {
+        QApplication::clipboard()->setText(refused);
+        edit->paste();
+        QVERIFY(edit->text() == expected);
+    }
+    QVERIFY(edit->QLineEdit::text().size() <= limit + 1 + typed.size());
+    // A short text is shown as it is again; clear() empties the whole text.
+    edit->setText("Orc");
+    QCOMPARE(edit->text(), QStringLiteral("Orc"));
+    QCOMPARE(edit->QLineEdit::text(), QStringLiteral("Orc"));
+    edit->setText(shown + "tail");
+    edit->clear();
+    QCOMPARE(edit->text(), QString());
 }
 
 // ---- spin edit ------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "bestiary/Editing.h"
 #include "core/Errors.h"
 #include "core/RandomSource.h"
+#include "core/TextLimits.h"
 #include "ui/Forms.h"
 #include "ui/TDR.h"
 #include "ui/Tnova.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Fonts.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/LineEdit.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/SpinEdit.h"
 
@@ -240,6 +242,10 @@ private slots:
     void changedFileIsMergedNotOverwritten();
     void swappedInLinkIsNotWritten_data();
     void swappedInLinkIsNotWritten();
+    void longLinesOpenCutAndSaveWhole_data();
+    void longLinesOpenCutAndSaveWhole();
+    void sharesTheMainWindowsUnchangedFile_data();
+    void sharesTheMainWindowsUnchangedFile();
 };
 
 void EditorTest::windowFrame() {
@@ -1343,6 +1349,123 @@ void EditorTest::swappedInLinkIsNotWritten() {
     QCOMPARE(QFileInfo("a.bst").symLinkTarget(), QFileInfo("notes.txt").absoluteFilePath());
     // Nothing was written, so "OK" keeps the editor open.
     QVERIFY(ed->isVisible());
+}
+
+void EditorTest::longLinesOpenCutAndSaveWhole_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("length");
+    QTest::newRow("a name of 65,537 characters") << 0 << 65537;
+    QTest::newRow("an attack of 65,537 characters") << 3 << 65537;
+    QTest::newRow("special attacks of 10 MB") << 15 << 10 * 1000 * 1000;
+}
+
+// A creature with a line longer than any field shows is opened, its field
+// shows the line cut, a save writes it back byte for byte, and typing after
+// the "…" adds to the whole line.
+void EditorTest::longLinesOpenCutAndSaveWhole() {
+    QFETCH(int, line);
+    QFETCH(int, length);
+    const auto at = static_cast<std::size_t>(line);
+    TempWorkDir dir;
+    RecordingSink sink;
+    Strings big = record("Obr");
+    big[at] = std::string(static_cast<std::size_t>(length), 'n');
+    const Strings lines = concat({big, record("Orc")});
+    WriteBestiary("a.bst", lines);
+    const QByteArray before = ReadBytes("a.bst");
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    PickItem(ed->bytost, 1);
+    QVERIFY2(sink.messages.isEmpty() && sink.errors.isEmpty(),
+             qPrintable(sink.messages.join('|') + sink.errors.join('|')));
+    LineEdit* field = line == 0 ? ed->nazev : line == 3 ? ed->uc : ed->zvl;
+    const QString whole = ToUi(big[at]);
+    QVERIFY(field->text() == whole);
+    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    QVERIFY(field->QLineEdit::text() == whole.left(limit) + QChar(0x2026));
+    QCOMPARE(ed->oc->text(), ToUi(big[4]));
+
+    click(ed->pouz);
+    QVERIFY2(sink.messages.isEmpty() && sink.errors.isEmpty(),
+             qPrintable(sink.messages.join('|') + sink.errors.join('|')));
+    QVERIFY(ReadBytes("a.bst") == before);
+
+    // Typed after the "…", the text goes after the whole line.
+    PickItem(ed->bytost, 1);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_End);
+    TypeInto(field, "x");
+    QVERIFY(field->text() == whole + "x");
+    click(ed->pouz);
+    QVERIFY2(sink.messages.isEmpty() && sink.errors.isEmpty(),
+             qPrintable(sink.messages.join('|') + sink.errors.join('|')));
+    Strings edited = big;
+    edited[at] += "x";
+    // A changed name is a new creature; this one sorts after both.
+    const Strings expected =
+        line == 0 ? concat({big, record("Orc"), edited}) : concat({edited, record("Orc")});
+    QVERIFY(fileLines("a.bst") == expected);
+}
+
+enum class Meanwhile { Nothing, InPlaceTimesKept, ByRename, OtherFileChosen };
+Q_DECLARE_METATYPE(Meanwhile)
+
+void EditorTest::sharesTheMainWindowsUnchangedFile_data() {
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("unchanged") << Meanwhile::Nothing << true << QStringList{"Orc", "Troll"};
+    QTest::newRow("rewritten in place, size and time kept")
+        << Meanwhile::InPlaceTimesKept << false << QStringList{"Elf", "Gnome"};
+    QTest::newRow("replaced by rename")
+        << Meanwhile::ByRename << false << QStringList{"Elf", "Gnome"};
+    QTest::newRow("another file chosen")
+        << Meanwhile::OtherFileChosen << false << QStringList{"Yeti"};
+}
+
+// The editor opening the file the main window holds, unchanged since the
+// main window read it, shares the main window's lines; a file changed in any
+// way since is read again, and a save still keeps every creature of it.
+void EditorTest::sharesTheMainWindowsUnchangedFile() {
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(bool, shared);
+    QFETCH(QStringList, names);
+    TempWorkDir dir;
+    RecordingSink sink;
+    WriteBestiary("a.bst", records({"Orc", "Troll"}));
+    WriteBestiary("b.bst", records({"Yeti"}));
+    velmar::FixedClock clock;
+    VelmarForms forms(clock);
+    QCOMPARE(Forms().DR->CB->items(), (QStringList{"Orc", "Troll"}));
+
+    struct stat old {};
+    QCOMPARE(::stat("a.bst", &old), 0);
+    if (meanwhile == Meanwhile::InPlaceTimesKept) {
+        QVERIFY(RewriteElsewhere("a.bst", records({"Elf", "Gnome"}), Other::InPlace));
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, "a.bst", times, 0), 0);
+    } else if (meanwhile == Meanwhile::ByRename) {
+        QVERIFY(RewriteElsewhere("a.bst", records({"Elf", "Gnome"}), Other::ByRename));
+    }
+    Tnova* ed = openEditor();
+    QVERIFY(ed);
+    if (meanwhile == Meanwhile::OtherFileChosen)
+        PickItem(ed->CBS, 1);
+    QCOMPARE(ed->bytost->items(), creatureItems(names));
+    const velmar::Lines& main = Forms().DR->BrowserLines();
+    QCOMPARE(ed->EditorLines.sharesLine(main, 0), shared);
+
+    typeRecord(ed, record("Goblin"), "2", "1");
+    click(ed->pouz);
+    QVERIFY2(sink.messages.isEmpty() && sink.errors.isEmpty(),
+             qPrintable(sink.messages.join('|') + sink.errors.join('|')));
+    QStringList saved = names + QStringList{"Goblin"};
+    saved.sort();
+    QCOMPARE(nameLines(meanwhile == Meanwhile::OtherFileChosen ? "b.bst" : "a.bst"), saved);
+    // The main window's copy is its own until it is refreshed.
+    QCOMPARE(Forms().DR->CB->items(), (QStringList{"Orc", "Troll"}));
 }
 
 QTEST_MAIN(EditorTest)

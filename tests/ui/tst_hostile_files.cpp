@@ -12,6 +12,7 @@
 #include "bestiary/Editing.h"
 
 #include "core/RandomSource.h"
+#include "core/TextLimits.h"
 #include "ui/CombatPanel.h"
 #include "ui/Forms.h"
 #include "ui/TDR.h"
@@ -746,18 +747,6 @@ void HostileFilesTest::edit(const QString& name, const Reference& ref, bool refu
                 continue;
             }
             const Strings& shown = ref.record(i);
-            const bool tooLong = std::any_of(shown.begin(), shown.end(), [](const auto& line) {
-                return line.size() > velmar::MaxEditableLineLength;
-            });
-            if (tooLong) {
-                // Not opened for editing, so it can never be saved back cut short.
-                // The program's own message, in the message dialog.
-                QCOMPARE(ed->nazev->text(), nameBefore);
-                QVERIFY(sink.errors.isEmpty());
-                QCOMPARE(sink.messages.size(), 1);
-                QVERIFY(sink.messages.front().contains(QString::fromUtf8("Editor ji neotevře")));
-                continue;
-            }
             QCOMPARE(ed->nazev->text(), ToUi(shown[0]));
             // An unreadable vitality or resilience line is one error; the
             // numbers shown stay within their ranges either way.
@@ -770,6 +759,10 @@ void HostileFilesTest::edit(const QString& name, const Reference& ref, bool refu
                 QCOMPARE(ed->uc->text(), ToUi(shown[3]));
                 QCOMPARE(ed->zvl->text(), ToUi(shown[15]));
             }
+            // However long its line, a field lays out no more than the display limit.
+            for (const QLineEdit* field : ed->findChildren<LineEdit*>())
+                QVERIFY(field->text().size() <=
+                        static_cast<qsizetype>(velmar::DisplayLineLimit) + 1);
         }
     }
 

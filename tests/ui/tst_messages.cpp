@@ -63,11 +63,6 @@ void MessagesTest::typedErrorsSpeakCzech_data() {
         << std::shared_ptr<std::exception>(new velmar::NeverLivingVitalityError("\x9A-9")) << true
         << QString::fromUtf8("Životaschopnost „š-9“ nikdy nedá bytosti ani jeden život.")
         << int(Box::Message);
-    QTest::newRow("line too long")
-        << std::shared_ptr<std::exception>(new velmar::LineTooLongError(7, 70000)) << true
-        << QString::fromUtf8("Řádek 8 této bytosti má 70000 znaků, víc než 65536. Editor ji "
-                             "neotevře, aby ji při uložení nepoškodil.")
-        << int(Box::Message);
     QTest::newRow("lost folder") << std::shared_ptr<std::exception>(new OwnMessage(
                                         Messages::WorkingFolderLost("/srv/hra"), Box::Error))
                                  << true

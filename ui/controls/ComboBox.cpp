@@ -4,7 +4,6 @@
 #include "ui/controls/ComboBox.h"
 
 #include "core/Lines.h"
-#include "core/TextLimits.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/NameListModel.h"
 
@@ -41,48 +40,18 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new NameListMod
     connect(this, &QComboBox::activated, this, &ComboBox::onActivated);
 }
 
-namespace {
-
-const QChar Ellipsis(0x2026);
-
-} // namespace
-
 QString ComboBox::text() const {
-    return m_cut ? m_full : lineEdit()->text();
+    return m_cut.whole(lineEdit()->text());
 }
 
 void ComboBox::setText(const QString& text) {
-    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
-    QString shown = text;
-    m_cut = text.size() > limit;
-    m_full.clear();
-    if (m_cut) {
-        m_full = text; // shared, not copied
-        m_restStart = limit;
-        m_restLength = text.size() - limit;
-        shown = text.left(limit) + Ellipsis;
-    }
+    const QString shown = m_cut.set(text);
     if (lineEdit()->text() != shown)
         lineEdit()->setText(shown);
 }
 
 void ComboBox::onEdited(const QString& shown) {
-    if (m_cut) {
-        // The rest stays where its "…" is; without one it is gone.
-        const qsizetype at = shown.lastIndexOf(Ellipsis);
-        if (at < 0) {
-            m_cut = false;
-            m_full.clear();
-        } else {
-            QString full;
-            full.reserve(shown.size() - 1 + m_restLength);
-            full.append(QStringView(shown).left(at));
-            full.append(QStringView(m_full).mid(m_restStart, m_restLength));
-            full.append(QStringView(shown).mid(at + 1));
-            m_full = std::move(full);
-            m_restStart = at;
-        }
-    }
+    m_cut.edited(shown);
     emit changed();
 }
 

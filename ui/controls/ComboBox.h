@@ -27,6 +27,8 @@
 // where the last "…" stands (deleting that "…" drops the rest), so that a
 // name of megabytes neither slows typing down nor loses its bytes.
 
+#include "ui/controls/CutText.h"
+
 #include <QComboBox>
 #include <QStringList>
 
@@ -81,10 +83,5 @@ private:
 
     NameListModel* m_model;
     int m_selected = -1;
-    // For a text too long to show: the whole text and where in it the part
-    // that "…" stands for lies; else empty and false.
-    QString m_full;
-    qsizetype m_restStart = 0;
-    qsizetype m_restLength = 0;
-    bool m_cut = false;
+    CutText m_cut;
 };
