@@ -29,17 +29,6 @@ DamagedFileError::DamagedFileError(const std::string& fileName, std::size_t line
     : Error("damaged bestiary file " + fileName + ": " + std::to_string(lineCount) + " lines"),
       m_fileName(fileName), m_lineCount(lineCount) {}
 
-LineTooLongError::LineTooLongError(std::size_t lineOfRecord, std::size_t length)
-    : Error("record line " + std::to_string(lineOfRecord) +
-            " too long to edit: " + std::to_string(length) + " bytes"),
-      m_lineOfRecord(lineOfRecord), m_length(length) {}
-
-void CheckRecordEditable(const Lines& lines, std::size_t first) {
-    for (std::size_t k = 0; k < CreatureRecordLines && first + k < lines.size(); ++k)
-        if (lines[first + k].size() > MaxEditableLineLength)
-            throw LineTooLongError(k, lines[first + k].size());
-}
-
 bool IsFreshContent(const Lines& lines) {
     return lines.size() == 1 && lines[0] == " ";
 }

@@ -62,28 +62,6 @@ private:
 bool IsFreshContent(const Lines& lines);
 bool IsDamagedContent(const Lines& lines);
 
-// The longest line the windows show whole; the editor opens and saves longer
-// lines too, showing them cut. Only the bestiary checker still asks about it.
-inline constexpr std::size_t MaxEditableLineLength = DisplayLineLimit;
-
-// A line of the record is longer than MaxEditableLineLength; lineOfRecord
-// counts from 0.
-class LineTooLongError : public Error {
-public:
-    LineTooLongError(std::size_t lineOfRecord, std::size_t length);
-    std::size_t lineOfRecord() const { return m_lineOfRecord; }
-    std::size_t length() const { return m_length; }
-
-private:
-    std::size_t m_lineOfRecord;
-    std::size_t m_length;
-};
-
-// Throws LineTooLongError when a line of the record that starts at first is
-// longer than MaxEditableLineLength; lines past the list's end are not
-// looked at.
-void CheckRecordEditable(const Lines& lines, std::size_t first);
-
 // -1 when the name sorts before other, 0 when equal, 1 when after.
 int CompareCreatureNames(std::string_view name, std::string_view other);
 

@@ -300,8 +300,7 @@ bool SameBytes(std::string_view a, std::string_view b) {
     return true;
 }
 
-void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
-                 std::vector<Finding>& out) {
+void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
     const std::string_view name = lines[first];
     if (name.empty())
         out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
@@ -347,20 +346,6 @@ void CheckRecord(const Lines& lines, std::size_t first, bool hasLongLine,
                        "odolnost " + std::to_string(*value) + " leží mimo " +
                            std::to_string(MinResilience) + " až " + std::to_string(MaxResilience) +
                            "; souboj pro ni nemá práh zranění a editor ji změní"});
-    }
-
-    if (!hasLongLine)
-        return;
-    try {
-        CheckRecordEditable(lines, first);
-    } catch (const LineTooLongError&) {
-        std::size_t k = 0;
-        while (lines[first + k].size() <= MaxEditableLineLength)
-            ++k;
-        out.push_back({first + k + 1, "editor-line-length",
-                       "řádek má " + std::to_string(lines[first + k].size()) + " bajtů, víc než " +
-                           std::to_string(MaxEditableLineLength) +
-                           "; editor tuto bytost neotevře"});
     }
 }
 
@@ -419,21 +404,17 @@ void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<
     }
     // Lines are measured one by one only where the bytes leave room for a
     // long one.
-    std::size_t longest = 0;
-    const bool mayBeLong = longestLineBound > std::min(DisplayLineLimit, MaxEditableLineLength);
+    const bool mayBeLong = longestLineBound > DisplayLineLimit;
     for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i) {
         const std::size_t size = lines[i].size();
-        longest = std::max(longest, size);
         if (size > DisplayLineLimit)
             out.push_back({i + 1, "line-length",
                            "řádek má " + std::to_string(size) + " bajtů, víc než " +
                                std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
     }
-    // Only a record with a line past the editor's limit can be refused by it.
-    const bool hasLongLine = longest > MaxEditableLineLength;
     for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
          first += CreatureRecordLines)
-        CheckRecord(lines, first, hasLongLine, out);
+        CheckRecord(lines, first, out);
     CheckNames(lines, out);
 }
 

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{17, "order"}}},
         Case{"a line longer than the windows show",
              JoinLines(Record("Orc", 15, Bytes(65537, 'x'))),
-             {{16, "line-length"}, {16, "editor-line-length"}}},
+             {{16, "line-length"}}},
         Case{"a line as long as they show", JoinLines(Record("Orc", 15, Bytes(65536, 'x'))), {}}),
     [](const testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
@@ -136,7 +136,7 @@ TEST(Findings, LongLinesAtEveryOffset) {
             Lines atLimit = record;
             record.set(line, Bytes(65537, 'x'));
             atLimit.set(line, Bytes(65536, 'x'));
-            const Expected expected = {{line + 1, "line-length"}, {line + 1, "editor-line-length"}};
+            const Expected expected = {{line + 1, "line-length"}};
             EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(record))), expected)
                 << "line " << line << " shift " << shift;
             EXPECT_EQ(Codes(CheckBestiaryBytes(JoinLines(atLimit))), Expected{})

@@ -313,25 +313,3 @@ TEST(Editing, VitalityScanFeedsTheClampedSpinValues) {
 
 } // namespace
 } // namespace velmar
-
-TEST(Editing, RecordsWithOverlongLinesAreNotOpenedForEditing) {
-    using namespace velmar;
-    Lines lines = MakeRecord("Orc");
-    Lines second = MakeRecord("Troll");
-    lines.insert(lines.size(), second);
-    EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
-
-    lines.set(RecordStart(1) + 7, Bytes(MaxEditableLineLength, 'x'));
-    EXPECT_NO_THROW(CheckRecordEditable(lines, RecordStart(1)));
-    lines.set(RecordStart(1) + 7, Bytes(MaxEditableLineLength + 1, 'x'));
-    EXPECT_NO_THROW(CheckRecordEditable(lines, 0));
-    try {
-        CheckRecordEditable(lines, RecordStart(1));
-        FAIL() << "an overlong line was accepted";
-    } catch (const LineTooLongError& e) {
-        EXPECT_EQ(e.lineOfRecord(), 7u);
-        EXPECT_EQ(e.length(), MaxEditableLineLength + 1);
-    }
-    // A record cut short by the end of the list is checked as far as it goes.
-    EXPECT_NO_THROW(CheckRecordEditable(lines, 30));
-}
