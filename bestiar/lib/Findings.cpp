@@ -349,13 +349,14 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
     }
 }
 
-void CheckNames(const Lines& lines, std::vector<Finding>& out) {
-    const std::size_t records = lines.size() / CreatureRecordLines;
+// names holds the name line of every whole record, in order.
+void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>& out) {
+    const std::size_t records = names.size();
     const auto nameLine = [](std::size_t r) { return r * CreatureRecordLines + 1; };
     const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
         out.push_back({nameLine(r), "duplicate-name",
-                       "jméno " + Quoted(lines[r * CreatureRecordLines]) +
-                           " už má bytost na řádku " + std::to_string(nameLine(firstRecord)) +
+                       "jméno " + Quoted(names[r]) + " už má bytost na řádku " +
+                           std::to_string(nameLine(firstRecord)) +
                            "; v nabídce bytostí půjde vybrat jen ta poslední"});
     };
     // One comparison a pair finds the first pair out of order and, while the
@@ -364,8 +365,8 @@ void CheckNames(const Lines& lines, std::vector<Finding>& out) {
     std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
     std::size_t runStart = 0;
     for (std::size_t r = 1; r < records; ++r) {
-        const std::string_view before = lines[(r - 1) * CreatureRecordLines];
-        const std::string_view after = lines[r * CreatureRecordLines];
+        const std::string_view before = names[r - 1];
+        const std::string_view after = names[r];
         const int order = CompareCreatureNames(before, after);
         if (order > 0) {
             out.push_back({nameLine(r), "order",
@@ -388,7 +389,7 @@ void CheckNames(const Lines& lines, std::vector<Finding>& out) {
     std::unordered_map<std::string_view, std::size_t> firstOf;
     firstOf.reserve(records);
     for (std::size_t r = 0; r < records; ++r) {
-        const auto [it, inserted] = firstOf.emplace(lines[r * CreatureRecordLines], r);
+        const auto [it, inserted] = firstOf.emplace(names[r], r);
         if (!inserted)
             duplicate(it->second, r);
     }
@@ -412,10 +413,16 @@ void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<
                            "řádek má " + std::to_string(size) + " bajtů, víc než " +
                                std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
     }
+    // One pass over the records; the names are kept for the checks between
+    // records, so that no line is looked up twice.
+    std::vector<std::string_view> names;
+    names.reserve(lines.size() / CreatureRecordLines);
     for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
-         first += CreatureRecordLines)
+         first += CreatureRecordLines) {
         CheckRecord(lines, first, out);
-    CheckNames(lines, out);
+        names.push_back(lines[first]);
+    }
+    CheckNames(names, out);
 }
 
 void SortByLine(std::vector<Finding>& out) {
