@@ -90,7 +90,10 @@ EditorSaveResult SaveEditorCopy(EditorCopy& copy, const std::string& fileName) {
                 throw StaleCopyError(StaleCopyError::Reason::Unreadable, fileName);
             }
             now = current.identity;
-            const bool sameBytes = copy.file.identity.exists &&
+            // Bytes are known equal only where both sides were hashed; else the
+            // changes are replayed, which gives the same lines on equal bytes.
+            const bool sameBytes = copy.file.identity.exists && copy.file.identity.hashed &&
+                                   current.identity.hashed &&
                                    current.identity.size == copy.file.identity.size &&
                                    current.identity.hash == copy.file.identity.hash;
             if (!sameBytes) {

@@ -200,10 +200,15 @@ LoadedFile LoadBestiary(const std::string& fileName) {
     std::size_t got = 0;
     if (!ReadAll(fd.get(), bytes, size, got))
         throw FileOpenError(fileName);
-    loaded.identity.hash = ContentHash(bytes, got);
     if (got != size) {
         loaded.identity.size = static_cast<std::int64_t>(got);
         loaded.identity.settled = false;
+    }
+    // Settled times prove the bytes later on, so only unsettled ones need
+    // the hash.
+    if (!loaded.identity.settled) {
+        loaded.identity.hash = ContentHash(bytes, got);
+        loaded.identity.hashed = true;
     }
     loaded.lines.splitInPlace(got);
     return loaded;
@@ -214,7 +219,7 @@ Lines LoadBestiaryFile(const std::string& fileName) {
 }
 
 bool HoldsSameBytes(const std::string& fileName, const FileIdentity& identity) {
-    if (!identity.exists)
+    if (!identity.exists || !identity.hashed)
         return false;
     FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st;
@@ -708,6 +713,7 @@ SaveOutcome SaveInPlace(const std::string& fileName, const SaveTarget& target,
     if (::fstat(fd.get(), &st) == 0)
         outcome.identity = IdentityOf(st, false);
     outcome.identity.hash = newHash;
+    outcome.identity.hashed = true;
     const bool closed = fd.close();
     RemoveCopy(copyPath, directory);
     if (!closed)
@@ -802,6 +808,7 @@ SaveOutcome SaveBestiary(const std::string& fileName, const Lines& lines,
         now.st_ino == written.st_ino)
         outcome.identity = IdentityOf(now, viaLink);
     outcome.identity.hash = hasher.value();
+    outcome.identity.hashed = true;
     if (!SyncDirectory(directory))
         throw WriteError();
     return outcome;

@@ -115,7 +115,10 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
     std::int64_t changedNs = 0;
+    // The bytes' hash, where hashed: a load takes it only when the times do
+    // not prove the bytes (not settled), a save always.
     std::uint64_t hash = 0;
+    bool hashed = false;
     // The times were older than the file system's clock step when they were
     // read, so a later change of the bytes must change them too.
     bool settled = false;

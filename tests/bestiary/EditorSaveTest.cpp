@@ -17,8 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmar {
@@ -126,6 +128,28 @@ TEST(EditorSave, AnUnchangedFileIsWrittenFromTheCopy) {
     EXPECT_EQ(copy.file.identity.hash, LoadBestiary(path).identity.hash);
 }
 
+// Settled times prove the bytes, so such a load takes no hash; a file changed
+// to other bytes of the same size and settled again before the save must
+// still be read and merged, never taken for the editor's own copy.
+TEST(EditorSave, ASettledFileRewrittenToTheSameSizeIsMerged) {
+    TempDir dir;
+    const std::string path = dir.file("a.bst");
+    const auto waitUntilSettled = [&] {
+        for (int i = 0; i < 40 && !LoadBestiary(path).identity.settled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    WriteBytes(path, JoinLines(Records({MakeRecord("Orc")})));
+    waitUntilSettled();
+    EditorCopy copy = Open(path);
+    ASSERT_TRUE(copy.file.identity.settled);
+    EXPECT_FALSE(copy.file.identity.hashed);
+    WriteBytes(path, JoinLines(Records({MakeRecord("Elf")})));
+    waitUntilSettled();
+    ApplyEdit(copy, PendingEdit::Place(MakeRecord("Troll")), path);
+    EXPECT_EQ(SaveEditorCopy(copy, path), EditorSaveResult::Merged);
+    EXPECT_EQ(NamesIn(path), (std::vector<Bytes>{"Elf", "Troll"}));
+}
+
 // On a file system whose clock step hides a write of the same size, equal
 // times do not prove equal bytes: the hash decides, without a second copy.
 TEST(EditorSave, EqualTimesOfAFreshFileAreCheckedByTheBytes) {
@@ -142,6 +166,7 @@ TEST(EditorSave, EqualTimesOfAFreshFileAreCheckedByTheBytes) {
             const std::uint64_t loadedHash = copy.file.identity.hash;
             ASSERT_EQ(KindOf(path, &copy.file.identity), FileKind::Regular);
             copy.file.identity.hash = loadedHash;
+            copy.file.identity.hashed = true;
             copy.file.identity.settled = false;
         }
         ApplyEdit(copy, PendingEdit::Place(MakeRecord("Troll")), path);

@@ -80,8 +80,10 @@ TEST(FileStore, TheIdentityDescribesTheFileAndItsBytes) {
     EXPECT_EQ(loaded.identity.size, st.st_size);
     EXPECT_EQ(loaded.identity.modifiedNs, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
     EXPECT_EQ(loaded.identity.hash, ContentHash(bytes.data(), bytes.size()));
-    // Written just now, so equal times do not yet prove equal bytes.
+    // Written just now, so equal times do not yet prove equal bytes: the
+    // load takes the hash.
     EXPECT_FALSE(loaded.identity.settled);
+    EXPECT_TRUE(loaded.identity.hashed);
     WriteBytes(path, "Orc\r\nx\n\rz");
     EXPECT_NE(LoadBestiary(path).identity.hash, loaded.identity.hash);
     EXPECT_EQ(ContentHasher().add("Orc\r\n").add("x\n\ry").value(), loaded.identity.hash);
