@@ -15,6 +15,8 @@
 #include "bestiar/lib/Formats.h"
 #include "bestiary/BestiaryFile.h"
 
+#include "../Ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -124,37 +126,6 @@ BENCHMARK(Check)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(ExportText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // A target of 0 prints the ratio for reference only.
-    void PrintRatio(const char* subject, const char* floor, double target) const {
-        const auto s = m_seconds.find(subject);
-        const auto f = m_seconds.find(floor);
-        if (s == m_seconds.end() || f == m_seconds.end() || f->second <= 0)
-            return;
-        const double ratio = s->second / f->second;
-        if (target <= 0) {
-            std::printf("%-12s / %-10s = %5.2f  (reference)\n", subject, floor, ratio);
-            return;
-        }
-        std::printf("%-12s / %-10s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio, target,
-                    ratio <= target ? "" : "  ABOVE TARGET");
-        std::printf("FIGURE\tbestiar %s / %s\t%.2f\t%.2f\t%s\n", subject, floor, ratio, target,
-                    ratio <= target ? "ok" : "ABOVE TARGET");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,13 +133,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TheFixture();
-    RatioReporter reporter;
+    velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Check", "ReadFloor", 3.0);
-    reporter.PrintRatio("ExportText", "ReadFloor", 4.0);
-    reporter.PrintRatio("Load", "ReadFloor", 0);
-    reporter.PrintRatio("Check", "Load", 0);
-    reporter.PrintRatio("ExportText", "Load", 0);
+    velmar::bench::PrintRatio(reporter, "Check", "ReadFloor", 3.0, "bestiar ");
+    velmar::bench::PrintRatio(reporter, "ExportText", "ReadFloor", 4.0, "bestiar ");
+    velmar::bench::PrintRatio(reporter, "Load", "ReadFloor", 0, "bestiar ");
+    velmar::bench::PrintRatio(reporter, "Check", "Load", 0, "bestiar ");
+    velmar::bench::PrintRatio(reporter, "ExportText", "Load", 0, "bestiar ");
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Browser.h"
 
+#include "../Ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -129,40 +131,6 @@ BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 BENCHMARK(SaveUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(SaveChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps the real time per iteration of every run while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // A target of 0 prints the ratio for reference only.
-    void PrintRatio(const char* subject, const char* floor, double target) const {
-        const auto s = m_seconds.find(subject);
-        const auto f = m_seconds.find(floor);
-        if (s == m_seconds.end() || f == m_seconds.end() || f->second <= 0)
-            return;
-        const double ratio = s->second / f->second;
-        if (target <= 0) {
-            std::printf("%-13s / %-17s = %5.2f  (reference)\n", subject, floor, ratio);
-            std::printf("FIGURE\t%s / %s\t%.2f\t-\treference\n", subject, floor, ratio);
-        } else {
-            std::printf("%-13s / %-17s = %5.2f  (target <= %.1f)%s\n", subject, floor, ratio,
-                        target, ratio <= target ? "" : "  ABOVE TARGET");
-            // The line bench/run gathers into its table.
-            std::printf("FIGURE\t%s / %s\t%.2f\t%.2f\t%s\n", subject, floor, ratio, target,
-                        ratio <= target ? "ok" : "ABOVE TARGET");
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,11 +140,11 @@ int main(int argc, char** argv) {
     TheFixture();
     std::printf("files on %s (%s)\n", TheFixture().dir().c_str(),
                 velmar::bench::FileSystemOf(TheFixture().dir()).c_str());
-    RatioReporter reporter;
+    velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("LoadAndList", "ReadFloor", 2.5);
-    reporter.PrintRatio("SaveUnchanged", "DurableWriteFloor", 0);
-    reporter.PrintRatio("SaveChanged", "DurableWriteFloor", 0);
+    velmar::bench::PrintRatio(reporter, "LoadAndList", "ReadFloor", 2.5);
+    velmar::bench::PrintRatio(reporter, "SaveUnchanged", "DurableWriteFloor", 0);
+    velmar::bench::PrintRatio(reporter, "SaveChanged", "DurableWriteFloor", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "core/FastDraw.h"
 #include "dice/DiceRoller.h"
 
+#include "../Ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -98,37 +100,13 @@ BENCHMARK(BM_PlainLoopReadingBounds)->Unit(benchmark::kMillisecond)->Repetitions
 BENCHMARK(BM_PlainLoopLocalBounds)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_Roll)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's fastest time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            auto it = m_times.find(name);
-            if (it == m_times.end() || time < it->second)
-                m_times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -141,7 +119,6 @@ int main(int argc, char** argv) {
         std::printf("ratio roll / plain loop with local bounds:  %.3f\n", roll / local);
     // The line bench/run gathers into its table.
     if (roll > 0.0 && local > 0.0)
-        std::printf("FIGURE\tworst-case roll / plain serial loop\t%.2f\t0.35\t%s\n", roll / local,
-                    roll / local <= 0.35 ? "ok" : "ABOVE TARGET");
+        velmar::bench::PrintFigure("worst-case roll / plain serial loop", roll / local, 0.35);
     return 0;
 }

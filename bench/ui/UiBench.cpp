@@ -24,6 +24,7 @@
 // that is on the disk or on tmpfs.
 
 #include "../Floors.h"
+#include "../Ratios.h"
 #include "../bestiary/BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
 #include "core/RandomSource.h"
@@ -381,38 +382,6 @@ BENCHMARK(BM_KeystrokeSmallLine)
     ->Repetitions(3);
 BENCHMARK(BM_KeystrokeHugeLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.run_name.function_name;
-            const auto it = m_times.find(name);
-            if (it == m_times.end() || t < it->second)
-                m_times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
-void PrintFigure(const char* name, double ratio, double target) {
-    if (target <= 0) {
-        std::printf("FIGURE\t%s\t%.2f\t-\treference\n", name, ratio);
-        return;
-    }
-    std::printf("FIGURE\t%s\t%.2f\t%.2f\t%s\n", name, ratio, target,
-                ratio <= target ? "ok" : "ABOVE TARGET");
-}
-
 void WriteOneLine(const std::string& path, std::size_t length) {
     std::ofstream out(path, std::ios::binary);
     out << std::string(length, 'a') << "\r\n";
@@ -463,7 +432,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::string baselineOut, peakOut;
@@ -475,16 +444,20 @@ int main(int argc, char** argv) {
     const double read = reporter.time("BM_ReadFloor");
     const double durable = reporter.time("BM_DurableWriteFloor");
     std::printf("\n");
-    PrintFigure("start-up / empty QApplication",
-                reporter.time("BM_StartUp") / reporter.time("BM_StartUpFloor"), 3.0);
-    PrintFigure("choose 100,000 creatures / read", reporter.time("BM_ChooseBigFile") / read, 3.0);
-    PrintFigure("open the editor / read", reporter.time("BM_OpenEditor") / read, 4.0);
-    PrintFigure("\"Použij\" / durable write", reporter.time("BM_Pouzij") / durable, 2.0);
-    PrintFigure("\"OK\" / durable write", reporter.time("BM_OK") / durable, 3.0);
-    PrintFigure("keystroke, one 30 MB line / small file",
-                reporter.time("BM_KeystrokeHugeLine") / reporter.time("BM_KeystrokeSmallLine"), 0);
-    PrintFigure("peak memory over the empty program / file size",
-                (peak - baseline) / double(g_bigSize), 2.5);
+    velmar::bench::PrintFigure("start-up / empty QApplication",
+                               reporter.time("BM_StartUp") / reporter.time("BM_StartUpFloor"), 3.0);
+    velmar::bench::PrintFigure("choose 100,000 creatures / read",
+                               reporter.time("BM_ChooseBigFile") / read, 3.0);
+    velmar::bench::PrintFigure("open the editor / read", reporter.time("BM_OpenEditor") / read,
+                               4.0);
+    velmar::bench::PrintFigure("\"Použij\" / durable write", reporter.time("BM_Pouzij") / durable,
+                               2.0);
+    velmar::bench::PrintFigure("\"OK\" / durable write", reporter.time("BM_OK") / durable, 3.0);
+    velmar::bench::PrintFigure(
+        "keystroke, one 30 MB line / small file",
+        reporter.time("BM_KeystrokeHugeLine") / reporter.time("BM_KeystrokeSmallLine"), 0);
+    velmar::bench::PrintFigure("peak memory over the empty program / file size",
+                               (peak - baseline) / double(g_bigSize), 2.5);
     std::printf("(file %.1f MiB, baseline %.1f MiB, peak %.1f MiB; read %.1f ms, durable write "
                 "%.1f ms)\n",
                 static_cast<double>(g_bigSize) / 1048576.0, baseline / 1048576.0, peak / 1048576.0,
