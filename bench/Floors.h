@@ -14,9 +14,12 @@
 // FileSystemOf says whether a directory lies on tmpfs, where syncs cost
 // nothing and the figures flatter.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +49,30 @@ inline std::string FileSystemOf(const std::string& dir) {
         return "unknown file system";
     constexpr long TmpfsMagic = 0x01021994;
     return static_cast<long>(fs.f_type) == TmpfsMagic ? "tmpfs (memory)" : "disk file system";
+}
+
+// Waits until the files' times lie more than two seconds back, as those of a
+// file a user picks from a folder do; a load looks at the bytes of a file
+// written just now once more, to be sure of them later.
+inline void WaitUntilSettled(std::initializer_list<std::string> names) {
+    std::int64_t latest = 0;
+    for (const std::string& name : names) {
+        struct stat st;
+        if (::stat(name.c_str(), &st) != 0)
+            continue;
+        for (const timespec& t : {st.st_mtim, st.st_ctim})
+            latest =
+                std::max<std::int64_t>(latest, std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec);
+    }
+    for (;;) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const std::int64_t left =
+            latest + 2200000000 - (std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec);
+        if (left <= 0)
+            return;
+        ::usleep(static_cast<useconds_t>(left / 1000 + 1));
+    }
 }
 
 // Returns the number of bytes read, or -1.

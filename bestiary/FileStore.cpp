@@ -140,10 +140,14 @@ FileIdentity IdentityOf(const struct stat& st, bool viaLink) {
     return identity;
 }
 
-bool ReadAll(int fd, char* bytes, std::size_t size, std::size_t& got) {
+// Reads in pieces small enough to stay in the cache while the line index
+// takes each of them, so that the bytes are fetched from memory once.
+bool ReadAll(int fd, char* bytes, std::size_t size, std::size_t& got, Lines* index = nullptr) {
+    constexpr std::size_t Piece = 256 * 1024;
     got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(fd, bytes + got, std::min(Piece, size - got), static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -151,6 +155,8 @@ bool ReadAll(int fd, char* bytes, std::size_t size, std::size_t& got) {
         if (n == 0)
             break; // the file shrank since fstat
         got += static_cast<std::size_t>(n);
+        if (index)
+            index->indexAhead(got);
     }
     return true;
 }
@@ -198,7 +204,7 @@ LoadedFile LoadBestiary(const std::string& fileName) {
     const auto size = static_cast<std::size_t>(st.st_size);
     char* const bytes = loaded.lines.rawBuffer(size);
     std::size_t got = 0;
-    if (!ReadAll(fd.get(), bytes, size, got))
+    if (!ReadAll(fd.get(), bytes, size, got, &loaded.lines))
         throw FileOpenError(fileName);
     if (got != size) {
         loaded.identity.size = static_cast<std::int64_t>(got);

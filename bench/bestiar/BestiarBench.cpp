@@ -10,6 +10,7 @@
 // and what the two rows cost against the loader.
 // After the run the two ratios are printed with their targets.
 
+#include "../Floors.h"
 #include "../bestiary/BigBestiary.h"
 #include "bestiar/lib/Findings.h"
 #include "bestiar/lib/Formats.h"
@@ -37,21 +38,18 @@ constexpr int CreatureCount = 100000;
 
 class Fixture {
 public:
-    Fixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bestiar-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary directory");
-        m_dir = pattern;
+    Fixture() : m_dir(velmar::bench::BenchDirectory()) {
         const velmar::Lines lines = velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, CreatureCount);
         m_size = lines.savedSize();
         velmar::SaveBestiaryFile(source(), lines);
+        velmar::bench::WaitUntilSettled({source()});
     }
     ~Fixture() {
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }
 
+    const std::string& dir() const { return m_dir; }
     std::string source() const { return m_dir + "/big.bst"; }
     std::int64_t size() const { return static_cast<std::int64_t>(m_size); }
 
@@ -67,20 +65,9 @@ Fixture& TheFixture() {
 
 void ReadFloor(benchmark::State& state) {
     const std::string name = TheFixture().source();
-    for (auto _ : state) {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            state.SkipWithError("cannot open the bestiary");
-            break;
-        }
-        const auto size = static_cast<std::size_t>(st.st_size);
-        std::unique_ptr<char[]> bytes(new char[size]);
-        if (::read(fd, bytes.get(), size) != static_cast<ssize_t>(size))
+    for (auto _ : state)
+        if (velmar::bench::ReadFloor(name) != TheFixture().size())
             state.SkipWithError("short read");
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes.get());
-    }
     state.SetBytesProcessed(state.iterations() * TheFixture().size());
 }
 
@@ -133,6 +120,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TheFixture();
+    std::printf("files on %s (%s)\n", TheFixture().dir().c_str(),
+                velmar::bench::FileSystemOf(TheFixture().dir()).c_str());
     velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     velmar::bench::PrintRatio(reporter, "Check", "ReadFloor", 3.0, "bestiar ");

@@ -50,6 +50,7 @@ public:
         record.set(3, "changed");
         m_changed.replace(16 * 500, record);
         velmar::SaveBestiaryFile(target("floor.bst"), m_loaded);
+        velmar::bench::WaitUntilSettled({source()});
     }
     ~Fixture() {
         std::error_code ignored;

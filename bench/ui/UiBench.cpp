@@ -427,6 +427,8 @@ int main(int argc, char** argv) {
     }
     WriteOneLine(g_hugeLineDir + "/huge.bst", 30u * 1000 * 1000);
     WriteOneLine(g_smallLineDir + "/small.bst", 20);
+    velmar::bench::WaitUntilSettled({g_bigDir + "/a.bst", g_bigDir + "/big.bst",
+                                     g_bigFirstDir + "/big.bst", g_hugeLineDir + "/huge.bst"});
     std::printf("files on %s (%s)\n", root.c_str(), velmar::bench::FileSystemOf(root).c_str());
 
     QApplication app(argc, argv);
