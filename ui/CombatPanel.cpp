@@ -27,7 +27,7 @@
 
 #include <utility>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -269,3 +269,5 @@ void CombatPanel::showSlot(int index) {
     for (QWidget* w : together)
         w->setEnabled(slot.enabled);
 }
+
+} // namespace velmar

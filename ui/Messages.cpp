@@ -7,6 +7,8 @@
 #include "combat/CombatSlot.h"
 #include "ui/controls/Codec.h"
 
+namespace velmar {
+
 namespace Messages {
 
 QString NoFileSaved() {
@@ -234,9 +236,11 @@ OwnMessage::OwnMessage(const QString& text, Box box)
 std::optional<Said> OwnText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const OwnMessage*>(&error))
         return Said{own->text(), own->box()};
-    if (const auto* damaged = dynamic_cast<const velmar::DamagedFileError*>(&error))
+    if (const auto* damaged = dynamic_cast<const DamagedFileError*>(&error))
         return Said{Messages::DamagedFile(FileNameToUi(damaged->fileName()), damaged->lineCount())};
-    if (const auto* never = dynamic_cast<const velmar::NeverLivingVitalityError*>(&error))
+    if (const auto* never = dynamic_cast<const NeverLivingVitalityError*>(&error))
         return Said{Messages::NeverLivingVitality(ToUi(never->vitality()))};
     return std::nullopt;
 }
+
+} // namespace velmar

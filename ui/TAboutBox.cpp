@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+namespace velmar {
+
 TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     setObjectName("AboutBox");
     setWindowTitle(QStringLiteral("O programu \"Velmar\""));
@@ -65,3 +67,5 @@ void TAboutBox::Open() {
 void TAboutBox::OKButtonClick() {
     hide();
 }
+
+} // namespace velmar

@@ -44,7 +44,7 @@
 
 #include <filesystem>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -150,7 +150,7 @@ void TDR::buildPicture() {
     F->setObjectName("F");
     F->setGeometry(80, 96, 145, 97);
     // Also a removed working directory has a name, which the refresh reports.
-    F->setDirectory(velmar::WorkingDirectory());
+    F->setDirectory(WorkingDirectory());
 }
 
 void TDR::buildBestiary() {
@@ -388,3 +388,5 @@ void TDR::closeEvent(QCloseEvent* event) {
     event->accept();
     QApplication::quit();
 }
+
+} // namespace velmar

@@ -17,8 +17,7 @@
 
 #include <string>
 
-using velmar::CreateResult;
-using velmar::NameRefusal;
+namespace velmar {
 
 namespace {
 
@@ -26,7 +25,7 @@ namespace {
 // or an empty text when it can. The name is checked as typed, before ".bst"
 // is added.
 QString RefusalOf(const QString& typed, const std::string& nativeName) {
-    switch (velmar::CheckNewFileName(FileNameFromUi(typed), nativeName)) {
+    switch (CheckNewFileName(FileNameFromUi(typed), nativeName)) {
     case NameRefusal::SlashOrControl:
         for (const char32_t code : typed.toUcs4())
             if (code != U'/' && QChar::category(code) == QChar::Other_Control)
@@ -51,7 +50,7 @@ QString RefusalOf(const QString& typed, const std::string& nativeName) {
         }
         return Messages::FileNameHasUnusable(U'\uFFFD');
     }
-    if (nativeName.size() > velmar::MaxFileNameBytes)
+    if (nativeName.size() > MaxFileNameBytes)
         return Messages::FileNameTooLong();
     return {};
 }
@@ -105,7 +104,7 @@ void TFilenam::OKClick() {
         ShowMessage(refusal);
         return;
     }
-    switch (velmar::CreateFreshBestiary(name)) {
+    switch (CreateFreshBestiary(name)) {
     case CreateResult::Created:
         break;
     case CreateResult::Exists:
@@ -125,3 +124,5 @@ void TFilenam::StornoClick() {
     Fn->clear();
     hide();
 }
+
+} // namespace velmar

@@ -19,6 +19,8 @@
 
 #include <string>
 
+namespace velmar {
+
 TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     setObjectName("Smaz");
     setWindowTitle("Smaz");
@@ -69,16 +71,15 @@ void TSmaz::OKClick() {
         // same bytes.
         const QString name = QFile::decodeName(QByteArray::fromStdString(path));
         if (QFile::encodeName(name).toStdString() != path)
-            return velmar::TrashAnswer::CannotName;
-        return QFile::moveToTrash(name) ? velmar::TrashAnswer::Trashed
-                                        : velmar::TrashAnswer::Failed;
+            return TrashAnswer::CannotName;
+        return QFile::moveToTrash(name) ? TrashAnswer::Trashed : TrashAnswer::Failed;
     };
-    switch (velmar::DeleteBestiary(FileNameFromUi(s->text()), trash)) {
-    case velmar::DeleteResult::Trashed:
-    case velmar::DeleteResult::Removed:
+    switch (DeleteBestiary(FileNameFromUi(s->text()), trash)) {
+    case DeleteResult::Trashed:
+    case DeleteResult::Removed:
         break;
-    case velmar::DeleteResult::NotDeletable:
-    case velmar::DeleteResult::TrashFailed:
+    case DeleteResult::NotDeletable:
+    case DeleteResult::TrashFailed:
         ShowMessage(Messages::CannotDeleteFile());
         return;
     }
@@ -90,3 +91,5 @@ void TSmaz::OKClick() {
 void TSmaz::StornoClick() {
     hide();
 }
+
+} // namespace velmar

@@ -29,7 +29,7 @@
 
 #include <stdexcept>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -476,3 +476,5 @@ void Tnova::SmazatClick() {
     KeepFileChoice = true;
     FormCreate();
 }
+
+} // namespace velmar

@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace velmar;
+
 using Strings = std::vector<std::string>;
 
 namespace {

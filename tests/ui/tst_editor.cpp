@@ -40,6 +40,8 @@
 #include <functional>
 #include <limits>
 
+using namespace velmar;
+
 using Strings = std::vector<std::string>;
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace velmar;
+
 class MessagesTest : public QObject {
     Q_OBJECT
 

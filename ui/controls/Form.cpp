@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace velmar {
+
 namespace {
 
 Qt::WindowFlags FlagsFor(Form::Frame frame) {
@@ -104,3 +106,5 @@ QPushButton* Form::addDialogButton(const char* name, const QString& caption, con
     button->setFont(WindowFont(11));
     return button;
 }
+
+} // namespace velmar

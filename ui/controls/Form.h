@@ -14,8 +14,11 @@
 
 #include <QWidget>
 
-class DefaultButton;
 class QPushButton;
+
+namespace velmar {
+
+class DefaultButton;
 
 // Moves the window to the centre of its screen's available area, its frame
 // included, and never past the area's top left corner, so that a title or
@@ -58,3 +61,5 @@ private:
     DefaultButton* m_default;
     bool m_placed = false;
 };
+
+} // namespace velmar

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPalette>
 
+namespace velmar {
+
 Label::Label(QWidget* parent, int left, int top, int width, int height, Anchor anchor)
     : Label(parent, QString(), left, top, width, height, anchor) {}
 
@@ -73,3 +75,5 @@ void Label::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         fitToText();
 }
+
+} // namespace velmar

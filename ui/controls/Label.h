@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+namespace velmar {
+
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
     int m_right;
     int m_top;
 };
+
+} // namespace velmar
