@@ -63,9 +63,7 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     setFont(WindowFont(11));
     setClientSize(162, 106);
 
-    Label1 = new Label(this, QString::fromUtf8("Název nového souboru:"), 8, 8, 0, 17);
-    Label1->setObjectName("Label1");
-    Label1->setFont(BardFont(13));
+    Label1 = AddCaption(this, "Label1", QString::fromUtf8("Název nového souboru:"), 8, 8);
 
     Fn = new QLineEdit(this);
     Fn->setObjectName("Fn");

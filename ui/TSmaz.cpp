@@ -27,9 +27,7 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     setFont(WindowFont(11));
     setClientSize(162, 106);
 
-    Label1 = new Label(this, "Soubor:", 8, 8, 0, 17);
-    Label1->setObjectName("Label1");
-    Label1->setFont(BardFont(13));
+    Label1 = AddCaption(this, "Label1", "Soubor:", 8, 8);
 
     // Built in tab order, so that the button has the focus when first shown.
     OK = addDialogButton("OK", QStringLiteral("Smazat"), {16, 72, 62, 25});

@@ -3,6 +3,8 @@
 
 #include "ui/controls/Label.h"
 
+#include "ui/controls/Fonts.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
@@ -74,6 +76,13 @@ void Label::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitToText();
+}
+
+Label* AddCaption(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* label = new Label(parent, text, left, top, 0, 17);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(BardFont(13));
+    return label;
 }
 
 } // namespace velmar

@@ -51,4 +51,8 @@ private:
     int m_top;
 };
 
+// A named caption of a window in the Bard face at 13 pixels, 17 pixels high
+// and as wide as its text, with its top left corner at left, top.
+Label* AddCaption(QWidget* parent, const char* name, const QString& text, int left, int top);
+
 } // namespace velmar
