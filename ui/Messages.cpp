@@ -96,22 +96,30 @@ QString KeptCopyUnsettled(const QString& file, const QString& copy) {
         .arg(file, copy);
 }
 
+namespace {
+
+// A refused write: why, and that nothing was written.
+QString NothingWritten(const QString& reason) {
+    return reason + QStringLiteral(" Nic se nezapsalo.");
+}
+
+} // namespace
+
 QString FileNoLongerPlain(const QString& file) {
-    return QStringLiteral("Soubor %1 už není obyčejný soubor, od načtení se z něj stal odkaz, "
-                          "adresář nebo něco jiného. Nic se nezapsalo.")
-        .arg(file);
+    return NothingWritten(QStringLiteral("Soubor %1 už není obyčejný soubor, od načtení se z něj "
+                                         "stal odkaz, adresář nebo něco jiného.")
+                              .arg(file));
 }
 
 QString FileChangedUnreadable(const QString& file) {
-    return QStringLiteral("Soubor %1 se od načtení změnil a nelze ho znovu přečíst. "
-                          "Nic se nezapsalo.")
-        .arg(file);
+    return NothingWritten(
+        QStringLiteral("Soubor %1 se od načtení změnil a nelze ho znovu přečíst.").arg(file));
 }
 
 QString CreatureGone(const QString& creature, const QString& file) {
-    return QStringLiteral("Bytost %1 už v souboru %2 není, mezitím ji odtud někdo odstranil. "
-                          "Nic se nezapsalo.")
-        .arg(creature, file);
+    return NothingWritten(
+        QStringLiteral("Bytost %1 už v souboru %2 není, mezitím ji odtud někdo odstranil.")
+            .arg(creature, file));
 }
 
 QString RestoreFailedNoCopy(const QString& file) {
