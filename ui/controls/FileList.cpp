@@ -8,9 +8,7 @@
 #include "ui/Messages.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/MessageSink.h"
-
-#include <QCollator>
-#include <QLocale>
+#include "ui/controls/NameOrder.h"
 
 namespace velmar {
 
@@ -41,18 +39,7 @@ void FileList::Update() {
         ShowMessage(
             Messages::KeptCopyUnsettled(FileNameToUi(copy.fileName), FileNameToUi(copy.copyName)));
 
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    // Folding before collating keeps the order case-blind even where the
-    // collation backend ignores the case setting.
-    std::vector<QString> folded;
-    folded.reserve(found.size());
-    for (const auto& name : found)
-        folded.push_back(FileNameToUi(name).toCaseFolded());
-    OrderBestiaryNames(found, folded, [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b);
-    });
+    OrderByUserCollation(found, FileNameToUi);
     m_names = std::move(found);
 }
 
