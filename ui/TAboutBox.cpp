@@ -58,9 +58,7 @@ void TAboutBox::Open() {
     // Shown already: nothing is raised and no window becomes active.
     if (isVisible())
         return;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -66,9 +66,7 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Label1 = AddCaption(this, "Label1", QString::fromUtf8("Název nového souboru:"), 8, 8);
 
     Fn = new QLineEdit(this);
-    Fn->setObjectName("Fn");
-    Fn->setGeometry(16, 40, 129, 21);
-    Fn->setFont(WindowFont(11));
+    placeField(Fn, "Fn", {16, 40, 129, 21}, Label1);
 
     OK = addDialogButton("OK", QStringLiteral("OK"), {16, 72, 62, 25});
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
@@ -76,8 +74,6 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Storno = addDialogButton("Storno", QStringLiteral("Storno"), {83, 72, 62, 25});
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
-    Label1->setBuddy(Fn);
-    Fn->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(Fn, OK);
     setTabOrder(OK, Storno);
     setDefaultButton(OK);
@@ -86,9 +82,7 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
 void TFilenam::FormCreate() {}
 
 void TFilenam::Open() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
 }
 
 void TFilenam::OKClick() {

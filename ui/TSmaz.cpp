@@ -37,12 +37,8 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
     s = new ComboBox(this);
-    s->setObjectName("s");
-    s->setGeometry(16, 40, 129, 21);
-    s->setFont(WindowFont(11));
+    placeField(s, "s", {16, 40, 129, 21}, Label1);
 
-    Label1->setBuddy(s);
-    s->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(OK, Storno);
     setTabOrder(Storno, s);
     setDefaultButton(OK);
@@ -51,9 +47,7 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
 void TSmaz::FormCreate() {}
 
 void TSmaz::Open() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     s->clearAll();
     const FileList* files = Forms().DR ? Forms().DR->F : nullptr;
     if (!files || files->isEmpty())

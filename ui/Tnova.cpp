@@ -354,9 +354,7 @@ void Tnova::FormCreate() {
 
 void Tnova::Open() {
     KeepFileChoice = false;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     FormCreate();
 }
 
