@@ -27,5 +27,8 @@ bool Cp1250CanEncode(char16_t ch);
 std::string Cp1250ToUtf8(std::string_view bytes);
 // UTF-8 of text in the Basic Multilingual Plane, which is all the code page holds.
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends the one to four bytes of UTF-8 of a code point up to U+10FFFF:
+//   AppendUtf8(out, U'č') appends "\xC4\x8D"
+void AppendUtf8(std::string& out, char32_t code);
 
 } // namespace velmar

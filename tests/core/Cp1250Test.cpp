@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <iconv.h>
 
 #include <array>
@@ -172,6 +174,27 @@ TEST(Cp1250, CzechTextToUtf8) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cp1250ToUtf8(c.bytes), c.utf8);
+}
+
+TEST(Cp1250, Utf8OfEveryLengthOfCodePoint) {
+    const struct {
+        char32_t code;
+        std::string utf8;
+    } cases[] = {
+        {U'\0', std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.code);
+        EXPECT_EQ(out, "x" + c.utf8) << std::hex << static_cast<std::uint32_t>(c.code);
+    }
 }
 
 } // namespace
