@@ -4,6 +4,7 @@
 #include "bestiar/lib/Findings.h"
 
 #include "bestiar/lib/Formats.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiar/lib/Unicode.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
@@ -11,11 +12,14 @@
 #include "combat/CombatSlot.h"
 #include "core/Errors.h"
 #include "core/IntText.h"
+#include "core/Parallel.h"
 #include "core/SpinValue.h"
 #include "core/TextLimits.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -300,12 +304,20 @@ bool SameBytes(std::string_view a, std::string_view b) {
     return true;
 }
 
-void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
-    const std::string_view name = lines[first];
+// The lines of a record that the checks read.
+struct RecordLines {
+    std::string_view name;
+    std::string_view vitality;
+    std::string_view resilience;
+};
+
+// first is the record's first line, from 0.
+void CheckRecord(const RecordLines& record, std::size_t first, std::vector<Finding>& out) {
+    const std::string_view name = record.name;
     if (name.empty())
         out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
 
-    const std::string_view vitality = lines[first + VitalityLine];
+    const std::string_view vitality = record.vitality;
     const std::size_t vitalityLine = first + VitalityLine + 1;
     try {
         const Vitality v = ParseVitality(vitality);
@@ -335,7 +347,7 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
                            "třeba 3+1); souboj i editor ji odmítnou"});
     }
 
-    const std::string_view resilience = lines[first + ResilienceLine];
+    const std::string_view resilience = record.resilience;
     const std::size_t resilienceLine = first + ResilienceLine + 1;
     if (const auto value = TryStrToInt(resilience); !value) {
         out.push_back(
@@ -349,16 +361,20 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
     }
 }
 
+std::size_t NameLine(std::size_t record) {
+    return record * CreatureRecordLines + 1;
+}
+
+Finding DuplicateName(std::string_view name, std::size_t firstRecord, std::size_t record) {
+    return {NameLine(record), "duplicate-name",
+            "jméno " + Quoted(name) + " už má bytost na řádku " +
+                std::to_string(NameLine(firstRecord)) +
+                "; v nabídce bytostí půjde vybrat jen ta poslední"};
+}
+
 // names holds the name line of every whole record, in order.
 void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>& out) {
     const std::size_t records = names.size();
-    const auto nameLine = [](std::size_t r) { return r * CreatureRecordLines + 1; };
-    const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
-        out.push_back({nameLine(r), "duplicate-name",
-                       "jméno " + Quoted(names[r]) + " už má bytost na řádku " +
-                           std::to_string(nameLine(firstRecord)) +
-                           "; v nabídce bytostí půjde vybrat jen ta poslední"});
-    };
     // One comparison a pair finds the first pair out of order and, while the
     // file is sorted, the equal names, which then stand next to each other.
     bool sorted = true;
@@ -369,9 +385,9 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
         const std::string_view after = names[r];
         const int order = CompareCreatureNames(before, after);
         if (order > 0) {
-            out.push_back({nameLine(r), "order",
+            out.push_back({NameLine(r), "order",
                            "bytost " + Quoted(after) + " patří před " + Quoted(before) +
-                               " z řádku " + std::to_string(nameLine(r - 1)) +
+                               " z řádku " + std::to_string(NameLine(r - 1)) +
                                "; editor řadí jména podle bajtů"});
             sorted = false;
             break;
@@ -383,7 +399,7 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
     }
     if (sorted) {
         for (const auto& [first, r] : adjacentEqual)
-            duplicate(first, r);
+            out.push_back(DuplicateName(names[r], first, r));
         return;
     }
     std::unordered_map<std::string_view, std::size_t> firstOf;
@@ -391,35 +407,48 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
     for (std::size_t r = 0; r < records; ++r) {
         const auto [it, inserted] = firstOf.emplace(names[r], r);
         if (!inserted)
-            duplicate(it->second, r);
+            out.push_back(DuplicateName(names[r], it->second, r));
     }
 }
 
+// The finding of a list of lineCount lines when that is no whole number of
+// records; firstLine is the first line (a single one may be the placeholder).
+void CheckLineCount(std::size_t lineCount, std::string_view firstLine, std::vector<Finding>& out) {
+    // Only a single line may be the placeholder, as the editor tells.
+    const bool damaged =
+        lineCount == 1 ? IsDamagedContent(Lines{firstLine}) : lineCount % CreatureRecordLines != 0;
+    if (!damaged)
+        return;
+    const std::size_t whole = lineCount / CreatureRecordLines * CreatureRecordLines;
+    out.push_back({whole + 1, "line-count",
+                   "soubor má " + LineCountText(lineCount) +
+                       ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
+                       "a editor do souboru nezapíše"});
+}
+
+// line is the line's index, from 0.
+Finding LongLine(std::size_t line, std::size_t size) {
+    return {line + 1, "line-length",
+            "řádek má " + std::to_string(size) + " bajtů, víc než " +
+                std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"};
+}
+
 void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<Finding>& out) {
-    if (IsDamagedContent(lines)) {
-        const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
-        out.push_back({whole + 1, "line-count",
-                       "soubor má " + LineCountText(lines.size()) +
-                           ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
-                           "a editor do souboru nezapíše"});
-    }
+    CheckLineCount(lines.size(), lines.empty() ? std::string_view() : lines.front(), out);
     // Lines are measured one by one only where the bytes leave room for a
     // long one.
     const bool mayBeLong = longestLineBound > DisplayLineLimit;
-    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i) {
-        const std::size_t size = lines[i].size();
-        if (size > DisplayLineLimit)
-            out.push_back({i + 1, "line-length",
-                           "řádek má " + std::to_string(size) + " bajtů, víc než " +
-                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
-    }
+    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i)
+        if (lines[i].size() > DisplayLineLimit)
+            out.push_back(LongLine(i, lines[i].size()));
     // One pass over the records; the names are kept for the checks between
     // records, so that no line is looked up twice.
     std::vector<std::string_view> names;
     names.reserve(lines.size() / CreatureRecordLines);
     for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
          first += CreatureRecordLines) {
-        CheckRecord(lines, first, out);
+        CheckRecord({lines[first], lines[first + VitalityLine], lines[first + ResilienceLine]},
+                    first, out);
         names.push_back(lines[first]);
     }
     CheckNames(names, out);
@@ -428,6 +457,343 @@ void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<
 void SortByLine(std::vector<Finding>& out) {
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+// Clean bytes, in parts.
+//
+// Bytes whose every line ends in CR LF and that hold no byte needing a look
+// are checked straight from the bytes, without a line index, in parts that
+// the cores take at once. A part is a run of whole 64-byte blocks (the last
+// one takes the rest). The first pass surveys each part on its own and
+// counts its LFs; the pairs of bytes across the parts' ends are judged after
+// it. The second pass knows from those counts the number of the first line
+// ending in each part: a part measures the lines that end in it and checks
+// the records whose first line starts after one of its LFs (the first
+// record belongs to the first part), reading on past its end to finish the
+// last of them. Each part keeps its own findings and names; they are joined
+// in the order of the parts, so that the findings come in the very order the
+// checks of a line index give.
+
+// What the first pass tells of a part.
+struct PartSurvey {
+    bool bad = false;       // a byte in the part needs the detailed scan
+    bool firstIsLf = false; // wants a CR at the end of the part before
+    bool lastIsCr = false;  // wants an LF at the start of the part after
+    std::size_t lfCount = 0;
+    std::size_t lastLf = std::string_view::npos;
+};
+
+#if !defined(__SSE2__)
+BlockMasks MasksScalar(const char* p) {
+    static const SpecialBytes table;
+    BlockMasks m{0, 0, 0};
+    for (unsigned k = 0; k < 64; ++k) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        m.cr |= std::uint64_t{c == '\r'} << k;
+        m.lf |= std::uint64_t{c == '\n'} << k;
+        m.odd |= std::uint64_t{c != '\r' && c != '\n' && table.special[c]} << k;
+    }
+    return m;
+}
+#endif
+
+template <typename Masks>
+PartSurvey SurveyPartWith(const char* bytes, std::size_t begin, std::size_t end, Masks masks) {
+    PartSurvey s;
+    if (begin == end)
+        return s;
+    s.firstIsLf = bytes[begin] == '\n';
+    s.lastIsCr = bytes[end - 1] == '\r';
+    std::uint64_t bad = 0;
+    // An LF that starts the part is paired by the part before.
+    std::uint64_t carry = s.firstIsLf ? 1 : 0;
+    std::size_t i = begin;
+    for (; i + 64 <= end; i += 64) {
+        const BlockMasks m = masks(bytes + i);
+        bad |= m.odd | (m.lf ^ ((m.cr << 1) | carry));
+        carry = m.cr >> 63;
+        s.lfCount += static_cast<std::size_t>(std::popcount(m.lf));
+        if (m.lf != 0)
+            s.lastLf = i + 63 - static_cast<std::size_t>(std::countl_zero(m.lf));
+    }
+    // The rest of the last part, byte by byte.
+    static const SpecialBytes table;
+    if (carry != 0 && i < end && bytes[i] != '\n')
+        bad = 1;
+    for (; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++s.lfCount;
+            s.lastLf = i;
+            if (i > begin && bytes[i - 1] != '\r')
+                bad = 1;
+        } else if (c == '\r') {
+            if (i + 1 < end && bytes[i + 1] != '\n')
+                bad = 1;
+        } else if (table.special[c]) {
+            bad = 1;
+        }
+    }
+    s.bad = bad != 0;
+    return s;
+}
+
+#if defined(__SSE2__)
+__attribute__((target("avx2"), flatten)) PartSurvey
+SurveyPartAvx2(const char* bytes, std::size_t begin, std::size_t end) {
+    return SurveyPartWith(bytes, begin, end, [](const char* block) { return MasksAvx2(block); });
+}
+#endif
+
+PartSurvey SurveyPart(const char* bytes, std::size_t begin, std::size_t end) {
+#if defined(__SSE2__)
+    if (HasAvx2())
+        return SurveyPartAvx2(bytes, begin, end);
+    return SurveyPartWith(bytes, begin, end, MasksSse2);
+#else
+    return SurveyPartWith(bytes, begin, end, MasksScalar);
+#endif
+}
+
+// Where the parts start, and the end of the bytes after the last one.
+std::vector<std::size_t> PartBounds(std::size_t size) {
+    const std::size_t parts = PartsFor(size);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t k = 1; k < parts; ++k)
+        bounds[k] = size / parts * k / 64 * 64;
+    bounds[parts] = size;
+    return bounds;
+}
+
+// Whether the bytes are clean: no part needs a look, the ends of the parts
+// pair up, and the text ends with a line end.
+bool AllClean(const char* bytes, const std::vector<std::size_t>& bounds,
+              const std::vector<PartSurvey>& surveys) {
+    bool crBefore = false; // the part before ended with a CR
+    for (std::size_t k = 0; k < surveys.size(); ++k) {
+        if (bounds[k] == bounds[k + 1])
+            continue;
+        const PartSurvey& s = surveys[k];
+        if (s.bad || s.firstIsLf != crBefore)
+            return false;
+        crBefore = s.lastIsCr;
+    }
+    const std::size_t size = bounds.back();
+    return !crBefore && (size == 0 || bytes[size - 1] == '\n');
+}
+
+// The LFs of a block of 64 bytes, one bit each.
+std::uint64_t LfMask(const char* p) {
+#if defined(__SSE2__)
+    std::uint64_t lfs = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        lfs |= std::uint64_t{static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
+               << (16 * k);
+    }
+    return lfs;
+#else
+    std::uint64_t lfs = 0;
+    for (unsigned k = 0; k < 64; ++k)
+        lfs |= std::uint64_t{p[k] == '\n'} << k;
+    return lfs;
+#endif
+}
+
+// What the second pass finds in a part.
+struct PartFindings {
+    std::vector<Finding> longLines;
+    std::vector<Finding> records;
+    std::size_t firstRecord = 0; // the first of the records it checked
+    std::vector<std::string_view> names;
+    // The first of its records whose name sorts before the one before it.
+    std::size_t disorder = std::string_view::npos;
+    // Of a sorted part: its adjacent equal names, each with the first record
+    // of its run of equal names, and the run of the last record.
+    std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
+    std::size_t lastRunStart = 0;
+};
+
+// Checks the part [begin, end) of clean bytes; line is the number of LFs
+// before it and lastLf where the last of them lies.
+void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, std::size_t line,
+                    std::size_t lastLf, PartFindings& out) {
+    const char* const p = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t lineStart = lastLf == std::string_view::npos ? 0 : lastLf + 1;
+    // Whether the record being read is one of this part's.
+    bool owned = begin == 0;
+    RecordLines record;
+    std::size_t runStart = 0;
+    out.names.reserve((end - begin) / 64 + 1);
+    for (std::size_t block = begin; block < size; block += 64) {
+        std::uint64_t lfs = 0;
+        if (block + 64 <= size) {
+            lfs = LfMask(p + block);
+        } else {
+            for (std::size_t k = 0; block + k < size; ++k)
+                lfs |= std::uint64_t{p[block + k] == '\n'} << k;
+        }
+        for (; lfs != 0; lfs &= lfs - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(lfs));
+            const bool inPart = at < end;
+            if (!inPart && !owned)
+                return;
+            // Clean bytes have the CR of the line end right before the LF.
+            const std::string_view text(p + lineStart, at - 1 - lineStart);
+            if (inPart && text.size() > DisplayLineLimit)
+                out.longLines.push_back(LongLine(line, text.size()));
+            const std::size_t k = line % CreatureRecordLines;
+            if (owned) {
+                if (k == 0)
+                    record.name = text;
+                else if (k == VitalityLine)
+                    record.vitality = text;
+                else if (k == ResilienceLine)
+                    record.resilience = text;
+            }
+            if (k == CreatureRecordLines - 1) {
+                if (owned) {
+                    const std::size_t first = line + 1 - CreatureRecordLines;
+                    const std::size_t r = first / CreatureRecordLines;
+                    CheckRecord(record, first, out.records);
+                    if (out.names.empty()) {
+                        out.firstRecord = r;
+                        runStart = r;
+                    } else if (out.disorder == std::string_view::npos) {
+                        const int order = CompareCreatureNames(out.names.back(), record.name);
+                        if (order > 0)
+                            out.disorder = r;
+                        else if (order == 0)
+                            out.adjacentEqual.emplace_back(runStart, r);
+                        else
+                            runStart = r;
+                    }
+                    out.names.push_back(record.name);
+                }
+                // The next record starts right after this LF.
+                owned = inPart;
+            }
+            ++line;
+            lineStart = at + 1;
+        }
+    }
+    out.lastRunStart = runStart;
+}
+
+// Checks clean bytes whose parts the first pass surveyed.
+std::vector<Finding> CheckCleanParts(std::string_view bytes, const std::vector<std::size_t>& bounds,
+                                     const std::vector<PartSurvey>& surveys) {
+    const std::size_t parts = surveys.size();
+    std::vector<std::size_t> linesBefore(parts);
+    std::vector<std::size_t> lastLfBefore(parts);
+    std::size_t lineCount = 0;
+    std::size_t lastLf = std::string_view::npos;
+    for (std::size_t k = 0; k < parts; ++k) {
+        linesBefore[k] = lineCount;
+        lastLfBefore[k] = lastLf;
+        lineCount += surveys[k].lfCount;
+        if (surveys[k].lastLf != std::string_view::npos)
+            lastLf = surveys[k].lastLf;
+    }
+    std::vector<PartFindings> found(parts);
+    RunInParallel(parts, [&](std::size_t k) {
+        CheckCleanPart(bytes, bounds[k], bounds[k + 1], linesBefore[k], lastLfBefore[k], found[k]);
+    });
+
+    std::vector<Finding> out;
+    // A single line is the whole text but its CR LF.
+    CheckLineCount(lineCount,
+                   lineCount == 1 ? bytes.substr(0, bytes.size() - 2) : std::string_view(), out);
+    for (const PartFindings& f : found)
+        out.insert(out.end(), f.longLines.begin(), f.longLines.end());
+    for (const PartFindings& f : found)
+        out.insert(out.end(), f.records.begin(), f.records.end());
+
+    // The parts' names, joined as one pass over all records would see them.
+    bool sorted = true;
+    std::vector<Finding> duplicates;
+    std::size_t runStart = 0;
+    std::string_view lastName;
+    for (const PartFindings& f : found) {
+        if (f.names.empty())
+            continue;
+        const std::size_t r = f.firstRecord;
+        if (r > 0) {
+            const int order = CompareCreatureNames(lastName, f.names.front());
+            if (order > 0) {
+                sorted = false;
+                break;
+            }
+            if (order == 0)
+                duplicates.push_back(DuplicateName(f.names.front(), runStart, r));
+            else
+                runStart = r;
+        }
+        if (f.disorder != std::string_view::npos) {
+            sorted = false;
+            break;
+        }
+        for (const auto& [first, equal] : f.adjacentEqual)
+            duplicates.push_back(
+                DuplicateName(f.names[equal - r], first == r ? runStart : first, equal));
+        if (f.lastRunStart != r)
+            runStart = f.lastRunStart;
+        lastName = f.names.back();
+    }
+    if (sorted) {
+        out.insert(out.end(), duplicates.begin(), duplicates.end());
+    } else {
+        std::vector<std::string_view> names;
+        names.reserve(lineCount / CreatureRecordLines);
+        for (const PartFindings& f : found)
+            names.insert(names.end(), f.names.begin(), f.names.end());
+        CheckNames(names, out);
+    }
+    SortByLine(out);
+    return out;
+}
+
+std::vector<PartSurvey> SurveyParts(const char* bytes, const std::vector<std::size_t>& bounds) {
+    std::vector<PartSurvey> surveys(bounds.size() - 1);
+    RunInParallel(surveys.size(),
+                  [&](std::size_t k) { surveys[k] = SurveyPart(bytes, bounds[k], bounds[k + 1]); });
+    return surveys;
+}
+
+// Checks bytes whose parts are surveyed; indexLines gives their lines when
+// they are not clean.
+template <typename IndexLines>
+std::vector<Finding> CheckSurveyed(std::string_view raw, const std::vector<std::size_t>& bounds,
+                                   const std::vector<PartSurvey>& surveys, IndexLines indexLines) {
+    if (AllClean(raw.data(), bounds, surveys))
+        return CheckCleanParts(raw, bounds, surveys);
+    std::vector<Finding> out;
+    CheckBytesInDetail(raw, out);
+    CheckContent(indexLines(), std::string_view::npos, out);
+    SortByLine(out);
+    return out;
+}
+
+// Reads up to size bytes at offset into p, fewer only at the end of the
+// file; returns how many, or sets failed.
+std::size_t ReadAt(int fd, char* p, std::size_t size, std::size_t offset,
+                   std::atomic<bool>& failed) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, p + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 } // namespace
@@ -441,7 +807,9 @@ std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
 }
 
 std::vector<Finding> CheckBestiaryBytes(std::string_view raw) {
-    return CheckBestiary(raw, SplitLines(raw));
+    const std::vector<std::size_t> bounds = PartBounds(raw.size());
+    return CheckSurveyed(raw, bounds, SurveyParts(raw.data(), bounds),
+                         [&] { return SplitLines(raw); });
 }
 
 std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
@@ -457,30 +825,38 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
         throw FileOpenError(fileName);
     const auto size = static_cast<std::size_t>(st.st_size);
     Lines lines;
-    char* buffer = lines.rawBuffer(size);
-    // Read in pieces that stay in the cache while the survey and the line
-    // index take them.
-    constexpr std::size_t Piece = 256 * 1024;
-    ByteSurveyor surveyor;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, std::min(Piece, size - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileOpenError(fileName);
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-        surveyor.advance(buffer, got);
-        lines.indexAhead(got);
-    }
-    std::vector<Finding> out;
-    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out, surveyor);
-    lines.splitInPlace(got);
-    CheckContent(lines, bound, out);
-    SortByLine(out);
-    return out;
+    char* const buffer = lines.rawBuffer(size);
+    const auto indexLines = [&](std::size_t bytes) {
+        return [&lines, bytes] {
+            lines.splitInPlace(bytes);
+            return std::move(lines);
+        };
+    };
+    // Each part is read by the thread that surveys it, while its bytes are
+    // in that core's cache.
+    const std::vector<std::size_t> bounds = PartBounds(size);
+    std::vector<PartSurvey> surveys(bounds.size() - 1);
+    std::atomic<bool> failed{false};
+    std::atomic<bool> shortRead{false};
+    RunInParallel(surveys.size(), [&](std::size_t k) {
+        const std::size_t wanted = bounds[k + 1] - bounds[k];
+        if (ReadAt(fd, buffer + bounds[k], wanted, bounds[k], failed) == wanted)
+            surveys[k] = SurveyPart(buffer, bounds[k], bounds[k + 1]);
+        else
+            shortRead = true;
+    });
+    if (failed)
+        throw FileOpenError(fileName);
+    if (!shortRead)
+        return CheckSurveyed(std::string_view(buffer, size), bounds, surveys, indexLines(size));
+    // The file became shorter while it was read: what it holds now is read
+    // again from its start.
+    const std::size_t got = ReadAt(fd, buffer, size, 0, failed);
+    if (failed)
+        throw FileOpenError(fileName);
+    const std::vector<std::size_t> shorter = PartBounds(got);
+    return CheckSurveyed(std::string_view(buffer, got), shorter, SurveyParts(buffer, shorter),
+                         indexLines(got));
 }
 
 } // namespace velmar::bestiar
