@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -311,14 +312,42 @@ struct RecordLines {
     std::string_view resilience;
 };
 
-// first is the record's first line, from 0.
-void CheckRecord(const RecordLines& record, std::size_t first, std::vector<Finding>& out) {
-    const std::string_view name = record.name;
-    if (name.empty())
-        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-    const std::string_view vitality = record.vitality;
-    const std::size_t vitalityLine = first + VitalityLine + 1;
+// Whether a vitality line is written as the editor writes values in its
+// ranges: one to four digits of dice without a leading zero, then "+" and a
+// bonus digit up to 7 or "-" and one from 1 to 7. Such a line reads, gives
+// a life (8 times the dice plus the bonus is at least 1) and reads back the
+// same, so it has no finding; most lines are such.
+bool IsEditorVitality(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n < 3 || n > 6 || text[0] < '1' || text[0] > '9')
+        return false;
+    for (std::size_t i = 1; i + 2 < n; ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    const char sign = text[n - 2];
+    const char bonus = text[n - 1];
+    return (sign == '+' && bonus >= '0' && bonus <= '7') ||
+           (sign == '-' && bonus >= '1' && bonus <= '7');
+}
+
+// The resilience line as the tracker reads it; one or two digits, the common
+// case, are read without the general reader.
+std::optional<std::int32_t> ReadResilience(std::string_view text) {
+    if (text.size() == 1 && IsDigit(text[0]))
+        return text[0] - '0';
+    if (text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1]))
+        return 10 * (text[0] - '0') + (text[1] - '0');
+    return TryStrToInt(text);
+}
+
+// vitalityLine is the line's number, from 1.
+void CheckVitality(std::string_view vitality, std::size_t vitalityLine, std::vector<Finding>& out) {
+    if (IsEditorVitality(vitality))
+        return;
     try {
         const Vitality v = ParseVitality(vitality);
         if (!VitalityCanGiveLife(v.dice, v.bonus)) {
@@ -346,10 +375,18 @@ void CheckRecord(const RecordLines& record, std::size_t first, std::vector<Findi
                            " nelze přečíst (má být počet kostek, znaménko a číslice bonusu, "
                            "třeba 3+1); souboj i editor ji odmítnou"});
     }
+}
+
+// first is the record's first line, from 0.
+void CheckRecord(const RecordLines& record, std::size_t first, std::vector<Finding>& out) {
+    const std::string_view name = record.name;
+    if (name.empty())
+        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+    CheckVitality(record.vitality, first + VitalityLine + 1, out);
 
     const std::string_view resilience = record.resilience;
     const std::size_t resilienceLine = first + ResilienceLine + 1;
-    if (const auto value = TryStrToInt(resilience); !value) {
+    if (const auto value = ReadResilience(resilience); !value) {
         out.push_back(
             {resilienceLine, "resilience",
              "odolnost " + Quoted(resilience) + " není celé číslo; souboj i editor ji odmítnou"});
@@ -467,12 +504,22 @@ void SortByLine(std::vector<Finding>& out) {
 // one takes the rest). The first pass surveys each part on its own and
 // counts its LFs; the pairs of bytes across the parts' ends are judged after
 // it. The second pass knows from those counts the number of the first line
-// ending in each part: a part measures the lines that end in it and checks
-// the records whose first line starts after one of its LFs (the first
-// record belongs to the first part), reading on past its end to finish the
-// last of them. Each part keeps its own findings and names; they are joined
+// ending in each part: a part checks the records whose first line starts
+// right after one of its LFs (the first record belongs to the first part),
+// reading on past its end to finish the last of them, and measures their
+// lines; the lines after the last whole record belong to the part of that
+// partial record. Each part keeps its own findings and names; they are joined
 // in the order of the parts, so that the findings come in the very order the
 // checks of a line index give.
+
+// The set bits of a word, counted inline also where the build leaves out
+// the POPCNT instruction (std::popcount then calls a library routine).
+std::size_t BitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
 
 // What the first pass tells of a part.
 struct PartSurvey {
@@ -480,7 +527,6 @@ struct PartSurvey {
     bool firstIsLf = false; // wants a CR at the end of the part before
     bool lastIsCr = false;  // wants an LF at the start of the part after
     std::size_t lfCount = 0;
-    std::size_t lastLf = std::string_view::npos;
 };
 
 #if !defined(__SSE2__)
@@ -512,9 +558,7 @@ PartSurvey SurveyPartWith(const char* bytes, std::size_t begin, std::size_t end,
         const BlockMasks m = masks(bytes + i);
         bad |= m.odd | (m.lf ^ ((m.cr << 1) | carry));
         carry = m.cr >> 63;
-        s.lfCount += static_cast<std::size_t>(std::popcount(m.lf));
-        if (m.lf != 0)
-            s.lastLf = i + 63 - static_cast<std::size_t>(std::countl_zero(m.lf));
+        s.lfCount += BitCount(m.lf);
     }
     // The rest of the last part, byte by byte.
     static const SpecialBytes table;
@@ -524,7 +568,6 @@ PartSurvey SurveyPartWith(const char* bytes, std::size_t begin, std::size_t end,
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\n') {
             ++s.lfCount;
-            s.lastLf = i;
             if (i > begin && bytes[i - 1] != '\r')
                 bad = 1;
         } else if (c == '\r') {
@@ -601,6 +644,44 @@ std::uint64_t LfMask(const char* p) {
 #endif
 }
 
+// The LFs of the bytes one after another, from a place on.
+class LfCursor {
+public:
+    LfCursor(std::string_view bytes, std::size_t from)
+        : m_bytes(bytes.data()), m_size(bytes.size()), m_block(from / 64 * 64) {
+        if (m_block < m_size)
+            m_lfs = load() & ~((std::uint64_t{1} << (from % 64)) - 1);
+    }
+
+    // The next LF, npos after the last.
+    std::size_t next() {
+        while (m_lfs == 0) {
+            m_block += 64;
+            if (m_block >= m_size)
+                return std::string_view::npos;
+            m_lfs = load();
+        }
+        const std::size_t at = m_block + static_cast<std::size_t>(std::countr_zero(m_lfs));
+        m_lfs &= m_lfs - 1;
+        return at;
+    }
+
+private:
+    std::uint64_t load() const {
+        if (m_block + 64 <= m_size)
+            return LfMask(m_bytes + m_block);
+        std::uint64_t lfs = 0;
+        for (std::size_t k = 0; m_block + k < m_size; ++k)
+            lfs |= std::uint64_t{m_bytes[m_block + k] == '\n'} << k;
+        return lfs;
+    }
+
+    const char* m_bytes;
+    std::size_t m_size;
+    std::size_t m_block;
+    std::uint64_t m_lfs = 0;
+};
+
 // What the second pass finds in a part.
 struct PartFindings {
     std::vector<Finding> longLines;
@@ -610,76 +691,126 @@ struct PartFindings {
     // The first of its records whose name sorts before the one before it.
     std::size_t disorder = std::string_view::npos;
     // Of a sorted part: its adjacent equal names, each with the first record
-    // of its run of equal names, and the run of the last record.
+    // of its run of equal names, and the run of the last record so far.
     std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
-    std::size_t lastRunStart = 0;
-};
-
-// Checks the part [begin, end) of clean bytes; line is the number of LFs
-// before it and lastLf where the last of them lies.
-void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, std::size_t line,
-                    std::size_t lastLf, PartFindings& out) {
-    const char* const p = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t lineStart = lastLf == std::string_view::npos ? 0 : lastLf + 1;
-    // Whether the record being read is one of this part's.
-    bool owned = begin == 0;
-    RecordLines record;
     std::size_t runStart = 0;
-    out.names.reserve((end - begin) / 64 + 1);
-    for (std::size_t block = begin; block < size; block += 64) {
-        std::uint64_t lfs = 0;
-        if (block + 64 <= size) {
-            lfs = LfMask(p + block);
-        } else {
-            for (std::size_t k = 0; block + k < size; ++k)
-                lfs |= std::uint64_t{p[block + k] == '\n'} << k;
+
+    // A record whose lines start at start and end at the LFs ends (the CR
+    // of each line end right before its LF); first is its first line.
+    void checkRecord(const char* p, std::size_t start, const std::uint32_t* ends,
+                     std::size_t first) {
+        // Line k > 0 is ends[k] - ends[k - 1] - 2 bytes long; the widest
+        // gap is found without a branch a line.
+        std::uint32_t widest = 0;
+        for (std::size_t k = 1; k < CreatureRecordLines; ++k)
+            widest = std::max(widest, ends[k] - ends[k - 1]);
+        if (ends[0] - 1 - start > DisplayLineLimit || widest > DisplayLineLimit + 2)
+            checkLengths(start, ends, CreatureRecordLines, first);
+        const auto line = [&](std::size_t k) {
+            const std::size_t from = k == 0 ? start : ends[k - 1] + 1;
+            return std::string_view(p + from, ends[k] - 1 - from);
+        };
+        const RecordLines record{line(0), line(VitalityLine), line(ResilienceLine)};
+        CheckRecord(record, first, records);
+        const std::size_t r = first / CreatureRecordLines;
+        if (names.empty()) {
+            firstRecord = r;
+            runStart = r;
+        } else if (disorder == std::string_view::npos) {
+            const int order = CompareCreatureNames(names.back(), record.name);
+            if (order > 0)
+                disorder = r;
+            else if (order == 0)
+                adjacentEqual.emplace_back(runStart, r);
+            else
+                runStart = r;
         }
-        for (; lfs != 0; lfs &= lfs - 1) {
-            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(lfs));
-            const bool inPart = at < end;
-            if (!inPart && !owned)
-                return;
-            // Clean bytes have the CR of the line end right before the LF.
-            const std::string_view text(p + lineStart, at - 1 - lineStart);
-            if (inPart && text.size() > DisplayLineLimit)
-                out.longLines.push_back(LongLine(line, text.size()));
-            const std::size_t k = line % CreatureRecordLines;
-            if (owned) {
-                if (k == 0)
-                    record.name = text;
-                else if (k == VitalityLine)
-                    record.vitality = text;
-                else if (k == ResilienceLine)
-                    record.resilience = text;
-            }
-            if (k == CreatureRecordLines - 1) {
-                if (owned) {
-                    const std::size_t first = line + 1 - CreatureRecordLines;
-                    const std::size_t r = first / CreatureRecordLines;
-                    CheckRecord(record, first, out.records);
-                    if (out.names.empty()) {
-                        out.firstRecord = r;
-                        runStart = r;
-                    } else if (out.disorder == std::string_view::npos) {
-                        const int order = CompareCreatureNames(out.names.back(), record.name);
-                        if (order > 0)
-                            out.disorder = r;
-                        else if (order == 0)
-                            out.adjacentEqual.emplace_back(runStart, r);
-                        else
-                            runStart = r;
-                    }
-                    out.names.push_back(record.name);
-                }
-                // The next record starts right after this LF.
-                owned = inPart;
-            }
-            ++line;
-            lineStart = at + 1;
+        names.push_back(record.name);
+    }
+
+    void checkLengths(std::size_t start, const std::uint32_t* ends, std::size_t count,
+                      std::size_t first) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (ends[k] - 1 - start > DisplayLineLimit)
+                longLines.push_back(LongLine(first + k, ends[k] - 1 - start));
+            start = ends[k] + 1;
         }
     }
-    out.lastRunStart = runStart;
+};
+
+// Writes where the LFs of a block at base lie to out, which has room for 16
+// more than there are, and returns their count. The first sixteen are
+// written without a branch, as most blocks have fewer.
+std::size_t FlattenLfs(std::uint64_t lfs, std::size_t base, std::uint32_t* out) {
+    const std::size_t count = BitCount(lfs);
+    const auto at = static_cast<std::uint32_t>(base);
+    for (std::size_t i = 0; i < 16; ++i) {
+        out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lfs));
+        lfs &= lfs - 1;
+    }
+    for (std::size_t i = 16; lfs != 0; ++i) {
+        out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lfs));
+        lfs &= lfs - 1;
+    }
+    return count;
+}
+
+// Checks the part [begin, end) of clean bytes; line is the number of LFs
+// before it.
+void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, std::size_t line,
+                    PartFindings& out) {
+    const char* const p = bytes.data();
+    const std::size_t size = bytes.size();
+    // The part's first record starts after the first LF in it that ends the
+    // last line of a record.
+    std::size_t start = begin;
+    if (begin != 0) {
+        LfCursor lfs(bytes, begin);
+        for (;;) {
+            const std::size_t at = lfs.next();
+            if (at == std::string_view::npos || at >= end)
+                return;
+            if (line++ % CreatureRecordLines == CreatureRecordLines - 1) {
+                start = at + 1;
+                break;
+            }
+        }
+    }
+    out.names.reserve((end - begin) / 64 + 1);
+    // The LFs are gathered a batch of blocks at a time and taken sixteen, a
+    // record's, at a time; fewer than sixteen wait for the next batch.
+    constexpr std::size_t BatchBlocks = 32;
+    std::uint32_t ends[CreatureRecordLines + 64 * BatchBlocks + 16];
+    std::size_t have = 0;
+    std::size_t block = start / 64 * 64;
+    std::uint64_t below = (std::uint64_t{1} << (start % 64)) - 1;
+    while (block < size) {
+        const std::size_t batchEnd = std::min(size, block + 64 * BatchBlocks);
+        for (; block < batchEnd; block += 64, below = 0) {
+            std::uint64_t lfs = 0;
+            if (block + 64 <= size) {
+                lfs = LfMask(p + block);
+            } else {
+                for (std::size_t k = 0; block + k < size; ++k)
+                    lfs |= std::uint64_t{p[block + k] == '\n'} << k;
+            }
+            have += FlattenLfs(lfs & ~below, block, ends + have);
+        }
+        std::size_t taken = 0;
+        for (; have - taken >= CreatureRecordLines; taken += CreatureRecordLines) {
+            const std::uint32_t* const record = ends + taken;
+            out.checkRecord(p, start, record, line);
+            line += CreatureRecordLines;
+            start = record[CreatureRecordLines - 1] + std::size_t{1};
+            // The next record is the next part's when this LF lies there.
+            if (start > end)
+                return;
+        }
+        std::copy(ends + taken, ends + have, ends);
+        have -= taken;
+    }
+    // The lines of a last, partial record.
+    out.checkLengths(start, ends, have, line);
 }
 
 // Checks clean bytes whose parts the first pass surveyed.
@@ -687,19 +818,14 @@ std::vector<Finding> CheckCleanParts(std::string_view bytes, const std::vector<s
                                      const std::vector<PartSurvey>& surveys) {
     const std::size_t parts = surveys.size();
     std::vector<std::size_t> linesBefore(parts);
-    std::vector<std::size_t> lastLfBefore(parts);
     std::size_t lineCount = 0;
-    std::size_t lastLf = std::string_view::npos;
     for (std::size_t k = 0; k < parts; ++k) {
         linesBefore[k] = lineCount;
-        lastLfBefore[k] = lastLf;
         lineCount += surveys[k].lfCount;
-        if (surveys[k].lastLf != std::string_view::npos)
-            lastLf = surveys[k].lastLf;
     }
     std::vector<PartFindings> found(parts);
     RunInParallel(parts, [&](std::size_t k) {
-        CheckCleanPart(bytes, bounds[k], bounds[k + 1], linesBefore[k], lastLfBefore[k], found[k]);
+        CheckCleanPart(bytes, bounds[k], bounds[k + 1], linesBefore[k], found[k]);
     });
 
     std::vector<Finding> out;
@@ -738,8 +864,8 @@ std::vector<Finding> CheckCleanParts(std::string_view bytes, const std::vector<s
         for (const auto& [first, equal] : f.adjacentEqual)
             duplicates.push_back(
                 DuplicateName(f.names[equal - r], first == r ? runStart : first, equal));
-        if (f.lastRunStart != r)
-            runStart = f.lastRunStart;
+        if (f.runStart != r)
+            runStart = f.runStart;
         lastName = f.names.back();
     }
     if (sorted) {
