@@ -622,7 +622,8 @@ bool AllClean(const char* bytes, const std::vector<std::size_t>& bounds,
         crBefore = s.lastIsCr;
     }
     const std::size_t size = bounds.back();
-    return !crBefore && (size == 0 || bytes[size - 1] == '\n');
+    // A last LF has its CR before it; a last CR would stand alone.
+    return size == 0 || bytes[size - 1] == '\n';
 }
 
 // The LFs of a block of 64 bytes, one bit each.
