@@ -61,13 +61,11 @@ bool WriteInPieces(const char* begin, const char* end,
 // Converts a long span of the saved form in parts on the machine's cores,
 // each into a buffer of its own, and writes the buffers in order. Dropping a
 // CR and converting a byte look at that byte alone, so the span may be cut
-// anywhere. The parts go in rounds of a megabyte of the span a thread, so
-// that a large file is never held twice.
+// anywhere. The parts go in rounds of as many as a file is cut into at
+// most, a few megabytes, so that a large file is never held twice.
 class ParallelConverter {
 public:
-    ParallelConverter()
-        : m_part(PartBytes()),
-          m_round(std::max<std::size_t>(ParallelWidth() * RoundBytes / m_part, 2)) {}
+    ParallelConverter() : m_part(PartBytes()), m_round(std::max<std::size_t>(MostParts(), 2)) {}
 
     bool put(std::string_view span, const std::function<bool(std::string_view)>& write) {
         while (!span.empty()) {
@@ -94,7 +92,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t RoundBytes = 1024 * 1024;
     struct Buffer {
         std::unique_ptr<char[]> bytes;
         std::size_t size = 0;

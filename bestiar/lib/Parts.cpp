@@ -27,7 +27,11 @@ void SetPartBytes(std::size_t bytes) {
 }
 
 std::size_t PartsFor(std::size_t size) {
-    return std::clamp<std::size_t>(size / PartBytes(), 1, PartsPerThread * ParallelWidth());
+    return std::clamp<std::size_t>(size / PartBytes(), 1, MostParts());
+}
+
+std::size_t MostParts() {
+    return PartsPerThread * ParallelWidth();
 }
 
 } // namespace velmar::bestiar

@@ -22,5 +22,7 @@ void SetPartBytes(std::size_t bytes);
 
 // Into how many parts size bytes are cut.
 std::size_t PartsFor(std::size_t size);
+// The most parts PartsFor gives.
+std::size_t MostParts();
 
 } // namespace velmar::bestiar
