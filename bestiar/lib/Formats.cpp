@@ -235,6 +235,12 @@ void CheckRecordStructure(const Lines& lines, std::vector<SourceProblem>& proble
                             " z 16 řádků; bestiář musí mít 16 řádků na bytost"});
 }
 
+ImportedLines Refused(std::vector<SourceProblem> problems) {
+    ImportedLines result;
+    result.problems = std::move(problems);
+    return result;
+}
+
 ImportedLines ImportText(std::string_view utf8) {
     ImportedLines result;
     EncodedText encoded = EncodeUtf8Text(utf8);
@@ -265,17 +271,13 @@ ImportedLines ImportText(std::string_view utf8) {
 }
 
 ImportedLines ImportCsv(std::string_view utf8) {
-    ImportedLines result;
     EncodedText encoded = EncodeUtf8Text(utf8);
-    if (!encoded.problems.empty()) {
-        result.problems = std::move(encoded.problems);
-        return result;
-    }
+    if (!encoded.problems.empty())
+        return Refused(std::move(encoded.problems));
     CsvTable table = ReadCsv(encoded.bytes);
-    if (!table.problems.empty()) {
-        result.problems = std::move(table.problems);
-        return result;
-    }
+    if (!table.problems.empty())
+        return Refused(std::move(table.problems));
+    ImportedLines result;
     if (table.rows.empty()) {
         result.problems.push_back({1, 1, "chybí řádek záhlaví se sloupci bytosti"});
         return result;

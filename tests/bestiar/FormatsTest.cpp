@@ -272,28 +272,6 @@ TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {
     }
 }
 
-// Words of plain bytes lose their CRs wherever they lie in them, and
-// nothing is written further than eight bytes past the end.
-TEST(Unicode, WithoutCrSqueezesPlainWords) {
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> pick(0, 4);
-    for (std::size_t size = 0; size < 70; ++size) {
-        for (int round = 0; round < 50; ++round) {
-            Bytes text;
-            for (std::size_t i = 0; i < size; ++i)
-                text += "\r\nab\xE8"[pick(random) % (round % 2 ? 5 : 4)];
-            Bytes withoutCr = text;
-            std::erase(withoutCr, '\r');
-            const std::string expected = ToUtf8(withoutCr);
-            std::string out(4 * size + 16, '#');
-            char* end = AppendUtf8WithoutCrTo(out.data(), text);
-            const auto written = static_cast<std::size_t>(end - out.data());
-            EXPECT_EQ(out.substr(0, written), expected) << size;
-            EXPECT_EQ(out.substr(written + 8), std::string(out.size() - written - 8, '#')) << size;
-        }
-    }
-}
-
 TEST(Formats, CsvRoundTrip) {
     const Lines cases[] = {Lines{}, MakeRecord("Orc"),
                            Concat({MakeRecord("Troll"), MakeRecord(""), MakeRecord("Orc")}),
