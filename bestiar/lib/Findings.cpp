@@ -149,7 +149,6 @@ struct ByteSurvey {
     std::size_t longestLineBound = std::string_view::npos;
 };
 
-#if defined(__SSE2__)
 // Per block of 64 bytes, a bit for each byte: CR, LF, and the bytes that are
 // never clean (NUL and the undefined ones).
 struct BlockMasks {
@@ -158,6 +157,7 @@ struct BlockMasks {
     std::uint64_t odd;
 };
 
+#if defined(__SSE2__)
 constexpr unsigned char OddBytes[] = {0, 0x81, 0x83, 0x88, 0x90, 0x98};
 
 __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, char c) {
@@ -626,62 +626,26 @@ bool AllClean(const char* bytes, const std::vector<std::size_t>& bounds,
     return size == 0 || bytes[size - 1] == '\n';
 }
 
-// The LFs of a block of 64 bytes, one bit each.
-std::uint64_t LfMask(const char* p) {
+// The LFs of the block of bytes at block (the last one may be shorter), one
+// bit each.
+std::uint64_t LfMask(std::string_view bytes, std::size_t block) {
+    const char* const p = bytes.data() + block;
+    std::uint64_t lfs = 0;
 #if defined(__SSE2__)
-    std::uint64_t lfs = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        lfs |= std::uint64_t{static_cast<std::uint32_t>(
-                   _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
-               << (16 * k);
-    }
-    return lfs;
-#else
-    std::uint64_t lfs = 0;
-    for (unsigned k = 0; k < 64; ++k)
-        lfs |= std::uint64_t{p[k] == '\n'} << k;
-    return lfs;
-#endif
-}
-
-// The LFs of the bytes one after another, from a place on.
-class LfCursor {
-public:
-    LfCursor(std::string_view bytes, std::size_t from)
-        : m_bytes(bytes.data()), m_size(bytes.size()), m_block(from / 64 * 64) {
-        if (m_block < m_size)
-            m_lfs = load() & ~((std::uint64_t{1} << (from % 64)) - 1);
-    }
-
-    // The next LF, npos after the last.
-    std::size_t next() {
-        while (m_lfs == 0) {
-            m_block += 64;
-            if (m_block >= m_size)
-                return std::string_view::npos;
-            m_lfs = load();
+    if (block + 64 <= bytes.size()) {
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            lfs |= std::uint64_t{static_cast<std::uint32_t>(
+                       _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
+                   << (16 * k);
         }
-        const std::size_t at = m_block + static_cast<std::size_t>(std::countr_zero(m_lfs));
-        m_lfs &= m_lfs - 1;
-        return at;
-    }
-
-private:
-    std::uint64_t load() const {
-        if (m_block + 64 <= m_size)
-            return LfMask(m_bytes + m_block);
-        std::uint64_t lfs = 0;
-        for (std::size_t k = 0; m_block + k < m_size; ++k)
-            lfs |= std::uint64_t{m_bytes[m_block + k] == '\n'} << k;
         return lfs;
     }
-
-    const char* m_bytes;
-    std::size_t m_size;
-    std::size_t m_block;
-    std::uint64_t m_lfs = 0;
-};
+#endif
+    for (std::size_t k = 0; k < 64 && block + k < bytes.size(); ++k)
+        lfs |= std::uint64_t{p[k] == '\n'} << k;
+    return lfs;
+}
 
 // What the second pass finds in a part.
 struct PartFindings {
@@ -756,27 +720,33 @@ std::size_t FlattenLfs(std::uint64_t lfs, std::size_t base, std::uint32_t* out) 
     return count;
 }
 
+// Where the first record of the part [begin, end) starts: after the first
+// LF in it that ends the last line of a record; npos when none does. line
+// is the number of the line that ends at the first LF, and becomes that of
+// the record's first line.
+std::size_t FirstRecordStart(std::string_view bytes, std::size_t begin, std::size_t end,
+                             std::size_t& line) {
+    for (std::size_t block = begin; block < end; block += 64) {
+        for (std::uint64_t lfs = LfMask(bytes, block); lfs != 0; lfs &= lfs - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(lfs));
+            if (at >= end)
+                return std::string_view::npos;
+            if (line++ % CreatureRecordLines == CreatureRecordLines - 1)
+                return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Checks the part [begin, end) of clean bytes; line is the number of LFs
 // before it.
 void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, std::size_t line,
                     PartFindings& out) {
     const char* const p = bytes.data();
     const std::size_t size = bytes.size();
-    // The part's first record starts after the first LF in it that ends the
-    // last line of a record.
-    std::size_t start = begin;
-    if (begin != 0) {
-        LfCursor lfs(bytes, begin);
-        for (;;) {
-            const std::size_t at = lfs.next();
-            if (at == std::string_view::npos || at >= end)
-                return;
-            if (line++ % CreatureRecordLines == CreatureRecordLines - 1) {
-                start = at + 1;
-                break;
-            }
-        }
-    }
+    std::size_t start = begin == 0 ? 0 : FirstRecordStart(bytes, begin, end, line);
+    if (start == std::string_view::npos)
+        return;
     out.names.reserve((end - begin) / 64 + 1);
     // The LFs are gathered a batch of blocks at a time and taken sixteen, a
     // record's, at a time; fewer than sixteen wait for the next batch.
@@ -788,14 +758,7 @@ void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, 
     while (block < size) {
         const std::size_t batchEnd = std::min(size, block + 64 * BatchBlocks);
         for (; block < batchEnd; block += 64, below = 0) {
-            std::uint64_t lfs = 0;
-            if (block + 64 <= size) {
-                lfs = LfMask(p + block);
-            } else {
-                for (std::size_t k = 0; block + k < size; ++k)
-                    lfs |= std::uint64_t{p[block + k] == '\n'} << k;
-            }
-            have += FlattenLfs(lfs & ~below, block, ends + have);
+            have += FlattenLfs(LfMask(bytes, block) & ~below, block, ends + have);
         }
         std::size_t taken = 0;
         for (; have - taken >= CreatureRecordLines; taken += CreatureRecordLines) {
@@ -894,7 +857,8 @@ std::vector<PartSurvey> SurveyParts(const char* bytes, const std::vector<std::si
 template <typename IndexLines>
 std::vector<Finding> CheckSurveyed(std::string_view raw, const std::vector<std::size_t>& bounds,
                                    const std::vector<PartSurvey>& surveys, IndexLines indexLines) {
-    if (AllClean(raw.data(), bounds, surveys))
+    // The check of clean bytes keeps places in 32 bits, as a list does.
+    if (raw.size() <= Lines::MaxByteCount && AllClean(raw.data(), bounds, surveys))
         return CheckCleanParts(raw, bounds, surveys);
     std::vector<Finding> out;
     CheckBytesInDetail(raw, out);

@@ -27,7 +27,9 @@ void SetPartBytes(std::size_t bytes) {
 }
 
 std::size_t PartsFor(std::size_t size) {
-    return std::clamp<std::size_t>(size / PartBytes(), 1, MostParts());
+    // A small file does not wake the pool.
+    const std::size_t parts = size / PartBytes();
+    return parts <= 1 ? 1 : std::min(parts, MostParts());
 }
 
 std::size_t MostParts() {
