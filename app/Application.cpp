@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace velmar {
+
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
@@ -54,7 +56,9 @@ int RunVelmar(int argc, char** argv) {
     // box instead of killing the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    velmar::SystemClock clock;
+    SystemClock clock;
     VelmarForms forms(clock);
     return QApplication::exec();
 }
+
+} // namespace velmar

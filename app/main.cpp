@@ -4,5 +4,5 @@
 #include "app/Application.h"
 
 int main(int argc, char** argv) {
-    return RunVelmar(argc, argv);
+    return velmar::RunVelmar(argc, argv);
 }

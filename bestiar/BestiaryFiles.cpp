@@ -5,10 +5,9 @@
 
 #include "bestiary/FileStore.h"
 #include "core/Errors.h"
+#include "ui/controls/NameOrder.h"
 
-#include <QCollator>
 #include <QFile>
-#include <QLocale>
 #include <QString>
 
 namespace velmar::bestiar {
@@ -22,15 +21,8 @@ std::vector<std::string> ListBestiaryFiles(const std::string& directory) {
     }
     // The order of the main window's list: the user's collation, case
     // folded, ties by bytes.
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::vector<QString> folded;
-    folded.reserve(names.size());
-    for (const auto& name : names)
-        folded.push_back(QFile::decodeName(QByteArray::fromStdString(name)).toCaseFolded());
-    OrderBestiaryNames(names, folded, [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b);
+    OrderByUserCollation(names, [](const std::string& name) {
+        return QFile::decodeName(QByteArray::fromStdString(name));
     });
     return names;
 }

@@ -42,6 +42,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace velmar;
+
 namespace {
 
 // 12:34:56.789 UTC.

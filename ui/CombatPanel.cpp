@@ -27,7 +27,7 @@
 
 #include <utility>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -64,6 +64,40 @@ constexpr Handler msbUpClicks[4] = {&CombatPanel::msb1UpClick, &CombatPanel::msb
 constexpr Handler msbDownClicks[4] = {&CombatPanel::msb1DownClick, &CombatPanel::msb2DownClick,
                                       &CombatPanel::msb3DownClick, &CombatPanel::msb4DownClick};
 
+using SlotControls = CombatPanel::SlotControls;
+
+enum class Face { Bard, Exocet };
+
+// The captions and numbers of a slot box: Bard captions, Exocet numbers.
+struct SlotLabel {
+    Label* SlotControls::*member;
+    const char* stem;
+    const char* caption;
+    QRect place;
+    Label::Anchor anchor;
+    Face face;
+};
+const SlotLabel SlotLabels[] = {
+    {&SlotControls::z, "z", "Životy:", {8, 16, 48, 17}, Label::Anchor::Left, Face::Bard},
+    {&SlotControls::lives, "lives", "0", {104, 19, 13, 17}, Label::Anchor::Right, Face::Exocet},
+    {&SlotControls::m, "m", "Magy:", {16, 120, 41, 17}, Label::Anchor::Left, Face::Bard},
+    {&SlotControls::mc, "mc", "0", {88, 123, 13, 17}, Label::Anchor::Right, Face::Exocet},
+};
+
+// The two buttons of a slot box, each with the amount it takes beside it.
+struct SlotAction {
+    QPushButton* SlotControls::*button;
+    const char* buttonStem;
+    const char* caption;
+    int top;
+    SpinEdit* SlotControls::*amount;
+    const char* amountStem;
+};
+constexpr SlotAction SlotActions[] = {
+    {&SlotControls::d, "d", "Zranění", 48, &SlotControls::dse, "dse"},
+    {&SlotControls::c, "c", "Léčení", 80, &SlotControls::cse, "cse"},
+};
+
 QString Named(const char* stem, int index) {
     return QString::fromLatin1(stem) + QString::number(index + 1);
 }
@@ -97,45 +131,31 @@ void CombatPanel::buildSlot(int index) {
     s.g->setObjectName(Named("g", index));
     s.g->setGeometry(SlotBoxLefts[index], 48, 129, 153);
 
-    s.z = new Label(s.g, QString::fromUtf8("Životy:"), 8, 16, 48, 17);
-    s.z->setObjectName(Named("z", index));
-    s.z->setFont(BardFont(13));
-
-    s.lives = new Label(s.g, QStringLiteral("0"), 104, 19, 13, 17, Label::Anchor::Right);
-    s.lives->setObjectName(Named("lives", index));
-    s.lives->setFont(ExocetFont(15));
+    for (const SlotLabel& label : SlotLabels) {
+        const QRect& r = label.place;
+        auto* made = new Label(s.g, QString::fromUtf8(label.caption), r.x(), r.y(), r.width(),
+                               r.height(), label.anchor);
+        made->setObjectName(Named(label.stem, index));
+        made->setFont(label.face == Face::Bard ? BardFont(13) : ExocetFont(15));
+        s.*label.member = made;
+    }
 
     s.a = new MarkLabel(s.g, 64, 19, 6, 17);
     s.a->setObjectName(Named("a", index));
     s.a->setFont(ExocetFont(15));
 
-    s.d = new QPushButton(QString::fromUtf8("Zranění"), s.g);
-    s.d->setObjectName(Named("d", index));
-    s.d->setGeometry(8, 48, 57, 25);
-    s.d->setFont(BardFont(13));
-
-    s.dse = new SpinEdit(s.g, AmountMin, AmountMax, 0);
-    s.dse->setObjectName(Named("dse", index));
-    s.dse->setGeometry(72, 48, 49, 23);
-    s.dse->setFont(ExocetFont(13));
-
-    s.c = new QPushButton(QString::fromUtf8("Léčení"), s.g);
-    s.c->setObjectName(Named("c", index));
-    s.c->setGeometry(8, 80, 57, 25);
-    s.c->setFont(BardFont(13));
-
-    s.cse = new SpinEdit(s.g, AmountMin, AmountMax, 0);
-    s.cse->setObjectName(Named("cse", index));
-    s.cse->setGeometry(72, 80, 49, 23);
-    s.cse->setFont(ExocetFont(13));
-
-    s.m = new Label(s.g, QStringLiteral("Magy:"), 16, 120, 41, 17);
-    s.m->setObjectName(Named("m", index));
-    s.m->setFont(BardFont(13));
-
-    s.mc = new Label(s.g, QStringLiteral("0"), 88, 123, 13, 17, Label::Anchor::Right);
-    s.mc->setObjectName(Named("mc", index));
-    s.mc->setFont(ExocetFont(15));
+    for (const SlotAction& action : SlotActions) {
+        auto* button = new QPushButton(QString::fromUtf8(action.caption), s.g);
+        button->setObjectName(Named(action.buttonStem, index));
+        button->setGeometry(8, action.top, 57, 25);
+        button->setFont(BardFont(13));
+        s.*action.button = button;
+        auto* amount = new SpinEdit(s.g, AmountMin, AmountMax, 0);
+        amount->setObjectName(Named(action.amountStem, index));
+        amount->setGeometry(72, action.top, 49, 23);
+        amount->setFont(ExocetFont(13));
+        s.*action.amount = amount;
+    }
 
     s.msb = new SpinButton(s.g);
     s.msb->setObjectName(Named("msb", index));
@@ -269,3 +289,5 @@ void CombatPanel::showSlot(int index) {
     for (QWidget* w : together)
         w->setEnabled(slot.enabled);
 }
+
+} // namespace velmar

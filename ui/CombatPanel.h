@@ -6,7 +6,7 @@
 // four slot boxes g1..g4, and above each slot box the check box N1..N4 that
 // arms and disarms its slot.
 //
-// Each slot keeps a velmar::CombatSlot record; the rules live in the combat
+// Each slot keeps a CombatSlot record; the rules live in the combat
 // library and this class only turns the controls into calls and shows the
 // record again afterwards, also when a rule throws part-way. The labels
 // lives1 and mc1 grow to the left from their right edges (x = 117 and
@@ -34,14 +34,15 @@
 
 class QGroupBox;
 class QPushButton;
+
+namespace velmar {
+
 class CheckBox;
 class Label;
 class SpinButton;
 class SpinEdit;
 class TDR;
-namespace velmar {
 class RandomSource;
-}
 
 class CombatPanel : public QObject {
     Q_OBJECT
@@ -66,7 +67,7 @@ public:
         SpinButton* msb = nullptr;
     };
 
-    CombatPanel(TDR& window, QGroupBox* b, velmar::RandomSource& random);
+    CombatPanel(TDR& window, QGroupBox* b, RandomSource& random);
     ~CombatPanel() override;
 
     // Captions GB with the name and N1..N4 with the name, two spaces and the
@@ -98,7 +99,7 @@ public:
     void msb4DownClick() { msbDownClick(3); }
 
     // Index 0..3 stands for slot 1..4.
-    const velmar::CombatSlot& slot(int index) const { return m_slots[index]; }
+    const CombatSlot& slot(int index) const { return m_slots[index]; }
     const SlotControls& controls(int index) const { return m_controls[index]; }
 
     QGroupBox* GB = nullptr;
@@ -122,7 +123,9 @@ private:
     void showSlot(int index);
 
     TDR& m_window;
-    velmar::RandomSource& m_random;
-    std::array<velmar::CombatSlot, 4> m_slots{};
+    RandomSource& m_random;
+    std::array<CombatSlot, 4> m_slots{};
     std::array<SlotControls, 4> m_controls{};
 };
+
+} // namespace velmar

@@ -23,7 +23,7 @@
 
 #include <utility>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -199,3 +199,5 @@ void DicePanel::Button1Click() {
     // the roller shows no message of its own.
     m_roller.roll(m_random);
 }
+
+} // namespace velmar

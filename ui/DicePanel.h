@@ -5,7 +5,7 @@
 // The dice roller in the upper right corner of the main window: the group box
 // R "Kostka" and the radio group druh lying over its left part.
 //
-// The rules live in velmar::DiceRoller; this class only shows the roller's
+// The rules live in DiceRoller; this class only shows the roller's
 // state and passes the user's actions on. Every handler first copies the
 // bound texts as they stand in Od and po into the roller (a changed upper
 // text runs the roller's upperChanged), makes its one call, and then copies the
@@ -34,14 +34,15 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace velmar {
+
 class Label;
 class RadioGroup;
 class SpinButton;
 class SpinEdit;
 class TDR;
-namespace velmar {
 class RandomSource;
-}
 
 class DicePanel : public QObject {
     Q_OBJECT
@@ -50,7 +51,7 @@ public:
     // The background of vysl: the colour of an active window border.
     static inline const QColor ActiveBorderColour{0xD4, 0xD0, 0xC8};
 
-    DicePanel(TDR& window, QWidget* client, velmar::RandomSource& random);
+    DicePanel(TDR& window, QWidget* client, RandomSource& random);
     ~DicePanel() override;
 
     // The user selected another die size.
@@ -63,11 +64,11 @@ public:
     // "Házej": one draw from the range into vysl.
     void Button1Click();
 
-    const velmar::DiceRoller& roller() const { return m_roller; }
+    const DiceRoller& roller() const { return m_roller; }
     // Replaces the roller's whole state and shows it, die selection included;
     // no handler runs. For starting far from the start state, such as at the
     // top count, which takes a million clicks to reach.
-    void setRoller(const velmar::DiceRoller& roller);
+    void setRoller(const DiceRoller& roller);
 
     QGroupBox* R = nullptr;
     RadioGroup* druh = nullptr;
@@ -90,7 +91,9 @@ private:
     // Copies the roller's state to the controls.
     void showRoller();
 
-    velmar::RandomSource& m_random;
-    velmar::DiceRoller m_roller;
+    RandomSource& m_random;
+    DiceRoller m_roller;
     bool m_showing = false;
 };
+
+} // namespace velmar

@@ -16,10 +16,12 @@
 #include <QStringList>
 
 // The pictures are compiled into the static window library, which Qt does
-// not register by itself.
+// not register by itself; its macro works only outside a namespace.
 static void InitResources() {
     Q_INIT_RESOURCE(velmar);
 }
+
+namespace velmar {
 
 namespace {
 
@@ -69,7 +71,7 @@ const FormSet& Forms() {
     return g_running ? g_running->forms() : NoForms;
 }
 
-VelmarForms::VelmarForms(const velmar::Clock& clock) : m_random(clock) {
+VelmarForms::VelmarForms(const Clock& clock) : m_random(clock) {
     InitResources();
     QIcon icon(":/velmar/icon.png");
     for (int size : {16, 22, 24, 32, 48, 64, 128})
@@ -106,3 +108,5 @@ VelmarForms::~VelmarForms() {
     if (g_running == this)
         g_running = nullptr;
 }
+
+} // namespace velmar

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace velmar {
+
 class TDR;
 class Tsf;
 class Tnova;
@@ -39,16 +41,16 @@ const FormSet& Forms();
 // fixed clock; the program makes one with the system clock.
 class VelmarForms {
 public:
-    explicit VelmarForms(const velmar::Clock& clock);
+    explicit VelmarForms(const Clock& clock);
     ~VelmarForms();
     VelmarForms(const VelmarForms&) = delete;
     VelmarForms& operator=(const VelmarForms&) = delete;
 
-    velmar::RandomSource& random() { return m_random; }
+    RandomSource& random() { return m_random; }
     const FormSet& forms() const { return m_forms; }
 
 private:
-    velmar::RandomSource m_random;
+    RandomSource m_random;
     FormSet m_forms;
     std::unique_ptr<TDR> m_DR;
     std::unique_ptr<Tsf> m_sf;
@@ -57,3 +59,5 @@ private:
     std::unique_ptr<TSmaz> m_Smaz;
     std::unique_ptr<TAboutBox> m_AboutBox;
 };
+
+} // namespace velmar

@@ -7,6 +7,8 @@
 #include "combat/CombatSlot.h"
 #include "ui/controls/Codec.h"
 
+namespace velmar {
+
 namespace Messages {
 
 QString NoFileSaved() {
@@ -94,22 +96,30 @@ QString KeptCopyUnsettled(const QString& file, const QString& copy) {
         .arg(file, copy);
 }
 
+namespace {
+
+// A refused write: why, and that nothing was written.
+QString NothingWritten(const QString& reason) {
+    return reason + QStringLiteral(" Nic se nezapsalo.");
+}
+
+} // namespace
+
 QString FileNoLongerPlain(const QString& file) {
-    return QStringLiteral("Soubor %1 už není obyčejný soubor, od načtení se z něj stal odkaz, "
-                          "adresář nebo něco jiného. Nic se nezapsalo.")
-        .arg(file);
+    return NothingWritten(QStringLiteral("Soubor %1 už není obyčejný soubor, od načtení se z něj "
+                                         "stal odkaz, adresář nebo něco jiného.")
+                              .arg(file));
 }
 
 QString FileChangedUnreadable(const QString& file) {
-    return QStringLiteral("Soubor %1 se od načtení změnil a nelze ho znovu přečíst. "
-                          "Nic se nezapsalo.")
-        .arg(file);
+    return NothingWritten(
+        QStringLiteral("Soubor %1 se od načtení změnil a nelze ho znovu přečíst.").arg(file));
 }
 
 QString CreatureGone(const QString& creature, const QString& file) {
-    return QStringLiteral("Bytost %1 už v souboru %2 není, mezitím ji odtud někdo odstranil. "
-                          "Nic se nezapsalo.")
-        .arg(creature, file);
+    return NothingWritten(
+        QStringLiteral("Bytost %1 už v souboru %2 není, mezitím ji odtud někdo odstranil.")
+            .arg(creature, file));
 }
 
 QString RestoreFailedNoCopy(const QString& file) {
@@ -234,9 +244,11 @@ OwnMessage::OwnMessage(const QString& text, Box box)
 std::optional<Said> OwnText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const OwnMessage*>(&error))
         return Said{own->text(), own->box()};
-    if (const auto* damaged = dynamic_cast<const velmar::DamagedFileError*>(&error))
+    if (const auto* damaged = dynamic_cast<const DamagedFileError*>(&error))
         return Said{Messages::DamagedFile(FileNameToUi(damaged->fileName()), damaged->lineCount())};
-    if (const auto* never = dynamic_cast<const velmar::NeverLivingVitalityError*>(&error))
+    if (const auto* never = dynamic_cast<const NeverLivingVitalityError*>(&error))
         return Said{Messages::NeverLivingVitality(ToUi(never->vitality()))};
     return std::nullopt;
 }
+
+} // namespace velmar

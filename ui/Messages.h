@@ -10,7 +10,7 @@
 // the handler guard shows it:
 //   ShowMessage(Messages::NoFileSaved());         // "Není uložen žádný soubor."
 //   throw OwnMessage(Messages::NotInCodePage(u'✓', QString()));
-//   OwnText(velmar::DamagedFileError("orki.bst", 17))->text
+//   OwnText(DamagedFileError("orki.bst", 17))->text
 //     // "Soubor orki.bst je poškozený: má 17 řádků, …"
 // Terms, as the user guide uses them: "kódování Windows-1250", "pracovní
 // složka", "bytost", "soubor".
@@ -21,6 +21,8 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+
+namespace velmar {
 
 namespace Messages {
 
@@ -120,3 +122,5 @@ private:
 // The message for an error of the logic or of the windows that the program
 // words itself; nothing for the errors whose English text the error box shows.
 std::optional<Said> OwnText(const std::exception& error);
+
+} // namespace velmar

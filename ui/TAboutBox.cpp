@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+namespace velmar {
+
 TAboutBox::TAboutBox() : Form(nullptr, Frame::Dialog) {
     setObjectName("AboutBox");
     setWindowTitle(QStringLiteral("O programu \"Velmar\""));
@@ -56,12 +58,12 @@ void TAboutBox::Open() {
     // Shown already: nothing is raised and no window becomes active.
     if (isVisible())
         return;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TAboutBox::OKButtonClick() {
     hide();
 }
+
+} // namespace velmar

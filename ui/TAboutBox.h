@@ -23,6 +23,9 @@
 
 class QFrame;
 class QPushButton;
+
+namespace velmar {
+
 class Image;
 class Label;
 
@@ -45,3 +48,5 @@ public:
     Label* Copyright = nullptr;
     QPushButton* OKButton = nullptr;
 };
+
+} // namespace velmar

@@ -44,7 +44,7 @@
 
 #include <filesystem>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -150,7 +150,7 @@ void TDR::buildPicture() {
     F->setObjectName("F");
     F->setGeometry(80, 96, 145, 97);
     // Also a removed working directory has a name, which the refresh reports.
-    F->setDirectory(velmar::WorkingDirectory());
+    F->setDirectory(WorkingDirectory());
 }
 
 void TDR::buildBestiary() {
@@ -159,17 +159,13 @@ void TDR::buildBestiary() {
     b->setGeometry(16, 8, 569, 585);
     b->setFont(BardFont(21));
 
-    Soubor = new Label(b, "Ze souboru:", 104, 24, 0, 17);
-    Soubor->setObjectName("Soubor");
-    Soubor->setFont(BardFont(13));
+    Soubor = AddCaption(b, "Soubor", "Ze souboru:", 104, 24);
     CBS = new ComboBox(b);
     CBS->setObjectName("CBS");
     CBS->setGeometry(192, 24, 145, 21);
     CBS->setFont(WindowFont(11));
     connectGuarded(CBS, &ComboBox::changed, this, [this] { CBSChange(); });
-    Label18 = new Label(b, "Bytost:", 352, 24, 0, 17);
-    Label18->setObjectName("Label18");
-    Label18->setFont(BardFont(13));
+    Label18 = AddCaption(b, "Label18", "Bytost:", 352, 24);
 
     list = new Memo(b);
     list->setObjectName("list");
@@ -179,9 +175,7 @@ void TDR::buildBestiary() {
     list->document()->setDocumentMargin(1);
     for (const auto& c : CardCaptions) {
         const int row = static_cast<int>(Index(c.line));
-        auto* label = new Label(b, QString::fromUtf8(c.caption), 16, 72 + 16 * row, 0, 17);
-        label->setObjectName(c.name);
-        label->setFont(BardFont(13));
+        AddCaption(b, c.name, QString::fromUtf8(c.caption), 16, 72 + 16 * row);
     }
 }
 
@@ -388,3 +382,5 @@ void TDR::closeEvent(QCloseEvent* event) {
     event->accept();
     QApplication::quit();
 }
+
+} // namespace velmar

@@ -15,7 +15,7 @@
 //                               panel GB with N1..N4 (CombatPanel).
 //   CB         424,32 153x21    the creature choice, over b.
 // Stacking follows that order (later lies on top). The browser keeps its own
-// copy of one bestiary file, BrowserLines, in a velmar::Browser, whose listed
+// copy of one bestiary file, BrowserLines, in a Browser, whose listed
 // lines CB shows by name without copying them; the refresh FormCreate
 // re-reads the file list and loads the first file; CBSChange loads the chosen
 // file; CBChange shows a creature's card and resets the combat panel.
@@ -29,9 +29,9 @@
 //                            a creature choice its card -> the memo `list`.
 //   CombatPanel m_combat     reads the card's Vitality and Resilience lines
 //                            (bestiary/CreatureRecord.h) when a box is
-//                            checked; holds four velmar::CombatSlot and
+//                            checked; holds four CombatSlot and
 //                            copies each to its labels after every call.
-//   DicePanel m_dice         holds one velmar::DiceRoller: the bound texts go
+//   DicePanel m_dice         holds one DiceRoller: the bound texts go
 //                            from Od and po into it before each call, and its
 //                            count, die, bounds and result come back out.
 //   FileList F               the directory's *.bst names, read by the
@@ -55,6 +55,10 @@
 class QAction;
 class QGroupBox;
 class QMenu;
+class QPushButton;
+
+namespace velmar {
+
 class ComboBox;
 class DefaultButton;
 class FileList;
@@ -63,13 +67,12 @@ class Label;
 class Memo;
 class CombatPanel;
 class DicePanel;
-class QPushButton;
 
 class TDR : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TDR(velmar::RandomSource& random);
+    explicit TDR(RandomSource& random);
     ~TDR() override;
 
     // The create handler, which is also the refresh the other windows call.
@@ -87,10 +90,10 @@ public:
     void progrClick();
 
     // What the other windows read.
-    const velmar::Lines& BrowserLines() const { return m_browser.lines(); }
-    const velmar::Browser& browser() const { return m_browser; }
+    const Lines& BrowserLines() const { return m_browser.lines(); }
+    const Browser& browser() const { return m_browser; }
     const QPixmap& emblem() const { return m_emblem; }
-    velmar::RandomSource& random() { return m_random; }
+    RandomSource& random() { return m_random; }
     void setDefaultButton(QPushButton* button);
 
     CombatPanel& combat() { return *m_combat; }
@@ -131,8 +134,8 @@ private:
     // when the file holds no line.
     bool listCreatures();
 
-    velmar::RandomSource& m_random;
-    velmar::Browser m_browser;            // BrowserLines and the items of CB
+    RandomSource& m_random;
+    Browser m_browser;                    // BrowserLines and the items of CB
     std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
     QPixmap m_emblem;
     DefaultButton* m_defaultButton = nullptr;
@@ -141,3 +144,5 @@ private:
     bool m_placed = false;
     bool m_loneAlt = false;
 };
+
+} // namespace velmar

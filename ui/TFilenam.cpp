@@ -17,8 +17,7 @@
 
 #include <string>
 
-using velmar::CreateResult;
-using velmar::NameRefusal;
+namespace velmar {
 
 namespace {
 
@@ -26,7 +25,7 @@ namespace {
 // or an empty text when it can. The name is checked as typed, before ".bst"
 // is added.
 QString RefusalOf(const QString& typed, const std::string& nativeName) {
-    switch (velmar::CheckNewFileName(FileNameFromUi(typed), nativeName)) {
+    switch (CheckNewFileName(FileNameFromUi(typed), nativeName)) {
     case NameRefusal::SlashOrControl:
         for (const char32_t code : typed.toUcs4())
             if (code != U'/' && QChar::category(code) == QChar::Other_Control)
@@ -51,7 +50,7 @@ QString RefusalOf(const QString& typed, const std::string& nativeName) {
         }
         return Messages::FileNameHasUnusable(U'\uFFFD');
     }
-    if (nativeName.size() > velmar::MaxFileNameBytes)
+    if (nativeName.size() > MaxFileNameBytes)
         return Messages::FileNameTooLong();
     return {};
 }
@@ -64,14 +63,10 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     setFont(WindowFont(11));
     setClientSize(162, 106);
 
-    Label1 = new Label(this, QString::fromUtf8("Název nového souboru:"), 8, 8, 0, 17);
-    Label1->setObjectName("Label1");
-    Label1->setFont(BardFont(13));
+    Label1 = AddCaption(this, "Label1", QString::fromUtf8("Název nového souboru:"), 8, 8);
 
     Fn = new QLineEdit(this);
-    Fn->setObjectName("Fn");
-    Fn->setGeometry(16, 40, 129, 21);
-    Fn->setFont(WindowFont(11));
+    placeField(Fn, "Fn", {16, 40, 129, 21}, Label1);
 
     OK = addDialogButton("OK", QStringLiteral("OK"), {16, 72, 62, 25});
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });
@@ -79,8 +74,6 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
     Storno = addDialogButton("Storno", QStringLiteral("Storno"), {83, 72, 62, 25});
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
-    Label1->setBuddy(Fn);
-    Fn->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(Fn, OK);
     setTabOrder(OK, Storno);
     setDefaultButton(OK);
@@ -89,9 +82,7 @@ TFilenam::TFilenam() : Form(nullptr, Frame::Dialog) {
 void TFilenam::FormCreate() {}
 
 void TFilenam::Open() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
 }
 
 void TFilenam::OKClick() {
@@ -105,7 +96,7 @@ void TFilenam::OKClick() {
         ShowMessage(refusal);
         return;
     }
-    switch (velmar::CreateFreshBestiary(name)) {
+    switch (CreateFreshBestiary(name)) {
     case CreateResult::Created:
         break;
     case CreateResult::Exists:
@@ -125,3 +116,5 @@ void TFilenam::StornoClick() {
     Fn->clear();
     hide();
 }
+
+} // namespace velmar

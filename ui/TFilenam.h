@@ -27,6 +27,9 @@
 
 class QLineEdit;
 class QPushButton;
+
+namespace velmar {
+
 class Label;
 
 class TFilenam : public Form {
@@ -47,3 +50,5 @@ public:
     QPushButton* OK = nullptr;
     QPushButton* Storno = nullptr;
 };
+
+} // namespace velmar

@@ -19,15 +19,15 @@
 
 #include <string>
 
+namespace velmar {
+
 TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     setObjectName("Smaz");
     setWindowTitle("Smaz");
     setFont(WindowFont(11));
     setClientSize(162, 106);
 
-    Label1 = new Label(this, "Soubor:", 8, 8, 0, 17);
-    Label1->setObjectName("Label1");
-    Label1->setFont(BardFont(13));
+    Label1 = AddCaption(this, "Label1", "Soubor:", 8, 8);
 
     // Built in tab order, so that the button has the focus when first shown.
     OK = addDialogButton("OK", QStringLiteral("Smazat"), {16, 72, 62, 25});
@@ -37,12 +37,8 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
     connectGuarded(Storno, &QPushButton::clicked, this, [this] { StornoClick(); });
 
     s = new ComboBox(this);
-    s->setObjectName("s");
-    s->setGeometry(16, 40, 129, 21);
-    s->setFont(WindowFont(11));
+    placeField(s, "s", {16, 40, 129, 21}, Label1);
 
-    Label1->setBuddy(s);
-    s->setAccessibleName(Names::FieldName(Label1->text()));
     setTabOrder(OK, Storno);
     setTabOrder(Storno, s);
     setDefaultButton(OK);
@@ -51,9 +47,7 @@ TSmaz::TSmaz() : Form(nullptr, Frame::Dialog) {
 void TSmaz::FormCreate() {}
 
 void TSmaz::Open() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     s->clearAll();
     const FileList* files = Forms().DR ? Forms().DR->F : nullptr;
     if (!files || files->isEmpty())
@@ -69,16 +63,15 @@ void TSmaz::OKClick() {
         // same bytes.
         const QString name = QFile::decodeName(QByteArray::fromStdString(path));
         if (QFile::encodeName(name).toStdString() != path)
-            return velmar::TrashAnswer::CannotName;
-        return QFile::moveToTrash(name) ? velmar::TrashAnswer::Trashed
-                                        : velmar::TrashAnswer::Failed;
+            return TrashAnswer::CannotName;
+        return QFile::moveToTrash(name) ? TrashAnswer::Trashed : TrashAnswer::Failed;
     };
-    switch (velmar::DeleteBestiary(FileNameFromUi(s->text()), trash)) {
-    case velmar::DeleteResult::Trashed:
-    case velmar::DeleteResult::Removed:
+    switch (DeleteBestiary(FileNameFromUi(s->text()), trash)) {
+    case DeleteResult::Trashed:
+    case DeleteResult::Removed:
         break;
-    case velmar::DeleteResult::NotDeletable:
-    case velmar::DeleteResult::TrashFailed:
+    case DeleteResult::NotDeletable:
+    case DeleteResult::TrashFailed:
         ShowMessage(Messages::CannotDeleteFile());
         return;
     }
@@ -90,3 +83,5 @@ void TSmaz::OKClick() {
 void TSmaz::StornoClick() {
     hide();
 }
+
+} // namespace velmar

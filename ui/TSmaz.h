@@ -25,6 +25,9 @@
 #include "ui/controls/Form.h"
 
 class QPushButton;
+
+namespace velmar {
+
 class ComboBox;
 class Label;
 
@@ -47,3 +50,5 @@ public:
     QPushButton* OK = nullptr;
     QPushButton* Storno = nullptr;
 };
+
+} // namespace velmar

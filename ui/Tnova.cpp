@@ -29,7 +29,7 @@
 
 #include <stdexcept>
 
-using namespace velmar;
+namespace velmar {
 
 namespace {
 
@@ -41,8 +41,46 @@ constexpr int ButtonWidth = 81;
 constexpr int ButtonHeight = 25;
 constexpr int ComboWidth = 153;
 
+// The left edge of every field that has its label at the window's left.
+constexpr int FieldLeft = 144;
+
 QString NewCreatureText() {
     return QString::fromUtf8("Nová bytost");
+}
+
+// The free-text lines of a record, each with its field and the label beside
+// it, top to bottom as the window shows them.
+struct TextField {
+    CreatureLine line;
+    LineEdit* Tnova::*edit;
+    const char* editName;
+    int top;
+    int width;
+    Label* Tnova::*label;
+    const char* labelName;
+    const char* caption;
+};
+// clang-format off
+constexpr TextField TextFields[] = {
+    {CreatureLine::Attack,         &Tnova::uc,    "uc",    128, 305, &Tnova::Label3,  "Label3",  "Útočné číslo:"},
+    {CreatureLine::Defence,        &Tnova::oc,    "oc",    152, 305, &Tnova::Label4,  "Label4",  "Obranné číslo"},
+    {CreatureLine::Size,           &Tnova::v,     "v",     200, 25,  &Tnova::Label6,  "Label6",  "Velikost:"},
+    {CreatureLine::Vulnerability,  &Tnova::zran,  "zran",  224, 305, &Tnova::Label7,  "Label7",  "Zranitelnost:"},
+    {CreatureLine::Mobility,       &Tnova::poh,   "poh",   248, 305, &Tnova::Label8,  "Label8",  "Pohyblivost:"},
+    {CreatureLine::Intelligence,   &Tnova::int_,  "int",   272, 25,  &Tnova::Label9,  "Label9",  "Inteligence:"},
+    {CreatureLine::StrengthOfMind, &Tnova::sm,    "sm",    296, 49,  &Tnova::Label10, "Label10", "Síla mysli/ZSM:"},
+    {CreatureLine::Conviction,     &Tnova::presv, "presv", 320, 81,  &Tnova::Label11, "Label11", "Přesvědčení:"},
+    {CreatureLine::Treasures,      &Tnova::pokl,  "pokl",  344, 305, &Tnova::Label12, "Label12", "Poklady:"},
+    {CreatureLine::Experience,     &Tnova::zkus,  "zkus",  368, 49,  &Tnova::Label13, "Label13", "Zkušenost:"},
+    {CreatureLine::Special,        &Tnova::zvl,   "zvl",   416, 305, &Tnova::Label14, "Label14", "Zvláštní útoky:"},
+};
+// clang-format on
+
+const TextField& TextFieldOf(CreatureLine line) {
+    for (const TextField& field : TextFields)
+        if (field.line == line)
+            return field;
+    throw std::logic_error("not a free-text line");
 }
 
 } // namespace
@@ -66,36 +104,18 @@ Tnova::Tnova() {
     m_newCreatureItem = FromUiOrThrow(NewCreatureText());
 
     Label1 = addLabel("Label1", "Název:", 16, 56);
-    nazev = addEdit("nazev", 144, 56, 217);
+    nazev = addEdit("nazev", FieldLeft, 56, 217);
     Smazat = addButton("Smazat", "Smazat bytost", 368, 54);
     Label2 = addLabel("Label2", "Životaschopnost:", 16, 104);
-    zvts = addSpin("zvts", 144, 104, 57, DiceRange.min, DiceRange.max, 1);
+    zvts = addSpin("zvts", FieldLeft, 104, 57, DiceRange.min, DiceRange.max, 1);
     Bonus = addLabel("Bonus", "Bonus", 208, 104);
     bon = addSpin("bon", 256, 104, 33, BonusRange.min, BonusRange.max, 0);
-    Label3 = addLabel("Label3", "Útočné číslo:", 16, 128);
-    uc = addEdit("uc", 144, 128, 305);
-    Label4 = addLabel("Label4", "Obranné číslo", 16, 152);
-    oc = addEdit("oc", 144, 152, 305);
     Label5 = addLabel("Label5", "Odolnost:", 16, 176);
-    od = addSpin("od", 144, 176, 41, ResilienceRange.min, ResilienceRange.max, 1);
-    Label6 = addLabel("Label6", "Velikost:", 16, 200);
-    v = addEdit("v", 144, 200, 25);
-    Label7 = addLabel("Label7", "Zranitelnost:", 16, 224);
-    zran = addEdit("zran", 144, 224, 305);
-    Label8 = addLabel("Label8", "Pohyblivost:", 16, 248);
-    poh = addEdit("poh", 144, 248, 305);
-    Label9 = addLabel("Label9", "Inteligence:", 16, 272);
-    int_ = addEdit("int", 144, 272, 25);
-    Label10 = addLabel("Label10", "Síla mysli/ZSM:", 16, 296);
-    sm = addEdit("sm", 144, 296, 49);
-    Label11 = addLabel("Label11", "Přesvědčení:", 16, 320);
-    presv = addEdit("presv", 144, 320, 81);
-    Label12 = addLabel("Label12", "Poklady:", 16, 344);
-    pokl = addEdit("pokl", 144, 344, 305);
-    Label13 = addLabel("Label13", "Zkušenost:", 16, 368);
-    zkus = addEdit("zkus", 144, 368, 49);
-    Label14 = addLabel("Label14", "Zvláštní útoky:", 16, 416);
-    zvl = addEdit("zvl", 144, 416, 305);
+    od = addSpin("od", FieldLeft, 176, 41, ResilienceRange.min, ResilienceRange.max, 1);
+    for (const TextField& field : TextFields) {
+        this->*field.label = addLabel(field.labelName, field.caption, 16, field.top);
+        this->*field.edit = addEdit(field.editName, FieldLeft, field.top, field.width);
+    }
     OK = addButton("OK", "OK", 192, 448);
     pouz = addButton("pouz", "Použij", 280, 448);
     Storno = addButton("Storno", "Storno", 368, 448);
@@ -122,10 +142,7 @@ Tnova::Tnova() {
 Tnova::~Tnova() = default;
 
 Label* Tnova::addLabel(const char* name, const char* caption, int left, int top) {
-    auto* label = new Label(this, QString::fromUtf8(caption), left, top, 0, 17);
-    label->setObjectName(name);
-    label->setFont(BardFont(13));
-    return label;
+    return AddCaption(this, name, QString::fromUtf8(caption), left, top);
 }
 
 LineEdit* Tnova::addEdit(const char* name, int left, int top, int width) {
@@ -298,37 +315,6 @@ void Tnova::clampSpinEdits() {
     }
 }
 
-namespace {
-
-// The free-text lines of a record, each with its field and the label beside it.
-struct TextField {
-    CreatureLine line;
-    LineEdit* Tnova::*edit;
-    Label* Tnova::*label;
-};
-constexpr TextField TextFields[] = {
-    {CreatureLine::Attack, &Tnova::uc, &Tnova::Label3},
-    {CreatureLine::Defence, &Tnova::oc, &Tnova::Label4},
-    {CreatureLine::Size, &Tnova::v, &Tnova::Label6},
-    {CreatureLine::Vulnerability, &Tnova::zran, &Tnova::Label7},
-    {CreatureLine::Mobility, &Tnova::poh, &Tnova::Label8},
-    {CreatureLine::Intelligence, &Tnova::int_, &Tnova::Label9},
-    {CreatureLine::StrengthOfMind, &Tnova::sm, &Tnova::Label10},
-    {CreatureLine::Conviction, &Tnova::presv, &Tnova::Label11},
-    {CreatureLine::Treasures, &Tnova::pokl, &Tnova::Label12},
-    {CreatureLine::Experience, &Tnova::zkus, &Tnova::Label13},
-    {CreatureLine::Special, &Tnova::zvl, &Tnova::Label14},
-};
-
-const TextField& TextFieldOf(CreatureLine line) {
-    for (const TextField& field : TextFields)
-        if (field.line == line)
-            return field;
-    throw std::logic_error("not a free-text line");
-}
-
-} // namespace
-
 LineEdit* Tnova::textEdit(CreatureLine line) const {
     return this->*TextFieldOf(line).edit;
 }
@@ -368,9 +354,7 @@ void Tnova::FormCreate() {
 
 void Tnova::Open() {
     KeepFileChoice = false;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     FormCreate();
 }
 
@@ -476,3 +460,5 @@ void Tnova::SmazatClick() {
     KeepFileChoice = true;
     FormCreate();
 }
+
+} // namespace velmar

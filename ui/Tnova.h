@@ -36,10 +36,13 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
+
+namespace velmar {
+
 class ComboBox;
 class FileList;
 class Label;
-class QPushButton;
 class SpinEdit;
 
 class Tnova : public Form {
@@ -63,7 +66,7 @@ public:
     void SmazatClick();
 
     // The editor's copy of the file named by CBS.
-    velmar::Lines EditorLines;
+    Lines EditorLines;
     // When set, a reload leaves the file combo as it is.
     bool KeepFileChoice = false;
     // Set by "OK" before it saves and cleared when a save is refused for an
@@ -131,21 +134,23 @@ private:
     void loadChosenFile();
     // Writes EditorLines with the change made, never over a newer file; a
     // Czech message and false when the file is in no state to be written.
-    bool writeWithEdit(velmar::PendingEdit edit);
+    bool writeWithEdit(PendingEdit edit);
     void refillCreatures();
     void resetFields();
     // What leaving a spin edit does: an out-of-range number is clamped.
     void clampSpinEdits();
-    velmar::Lines recordFromFields() const;
+    Lines recordFromFields() const;
     // The edit that holds a free-text line of the record.
-    LineEdit* textEdit(velmar::CreatureLine line) const;
-    Label* textLabel(velmar::CreatureLine line) const;
+    LineEdit* textEdit(CreatureLine line) const;
+    Label* textLabel(CreatureLine line) const;
 
     std::vector<std::string> m_fileNames; // the items of CBS, as the file system has them
-    velmar::Bytes m_newCreatureItem;      // the first item of bytost, "Nová bytost", as bytes
+    Bytes m_newCreatureItem;              // the first item of bytost, "Nová bytost", as bytes
     // What EditorLines was loaded from or last written as, and the changes
     // made in it that are not yet on disk.
-    velmar::FileIdentity m_identity;
-    std::vector<velmar::PendingEdit> m_pending;
+    FileIdentity m_identity;
+    std::vector<PendingEdit> m_pending;
     std::string m_writtenName; // the file last written, while EditorLines holds it
 };
+
+} // namespace velmar

@@ -16,6 +16,8 @@
 #include <QPalette>
 #include <QTimer>
 
+namespace velmar {
+
 namespace {
 
 bool IsClick(const QMouseEvent* event, const QWidget* widget) {
@@ -107,3 +109,5 @@ void Tsf::keyPressEvent(QKeyEvent* event) {
     event->accept();
     Guard([this] { FormKeyDown(); });
 }
+
+} // namespace velmar

@@ -22,6 +22,9 @@
 #include "ui/controls/Form.h"
 
 class QTimer;
+
+namespace velmar {
+
 class Image;
 class Label;
 
@@ -54,3 +57,5 @@ private:
 
     bool m_closed = false;
 };
+
+} // namespace velmar

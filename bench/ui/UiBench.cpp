@@ -57,6 +57,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using velmar::Forms;
+using velmar::InstallFontSubstitutes;
+using velmar::MessageSink;
+using velmar::SetMessageSink;
+using velmar::TDR;
+using velmar::Tnova;
+using velmar::VelmarForms;
+
 namespace {
 
 std::string g_self;

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     QApplication app(argc, argv);
-    ShowMessage(QString::fromLocal8Bit(argv[1]));
+    velmar::ShowMessage(QString::fromLocal8Bit(argv[1]));
     return 0;
 }

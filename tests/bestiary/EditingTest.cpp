@@ -5,6 +5,7 @@
 
 #include "BestiaryTestSupport.h"
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/CreatureRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,9 @@ TEST(Editing, SavesKeepTheFileInByteOrder) {
         EXPECT_EQ(ListCreatureNames(lines), step.namesAfter) << "after saving " << step.name;
         EXPECT_EQ(lines.size(), CreatureRecordLines * step.namesAfter.size());
     }
-    // The second save of Orc replaced its 16 lines where they were.
+    // The second save of Orc replaced its lines where they were.
     const Lines orc = MakeRecord("Orc", "5+1", "#2");
-    EXPECT_EQ(Lines(lines.begin() + 16, lines.begin() + 32), orc);
+    EXPECT_EQ(Lines(lines.begin() + RecordStart(1), lines.begin() + RecordStart(2)), orc);
 }
 
 TEST(Editing, NamesCompareAsUnsignedBytes) {
@@ -204,7 +205,7 @@ TEST(Editing, DamagedFilesAreNeitherSavedIntoNorDeletedFrom) {
             EXPECT_EQ(e.lineCount(), c.lineCount);
         }
     }
-    for (std::size_t sound : {0, 16, 32})
+    for (std::size_t sound : {RecordStart(0), RecordStart(1), RecordStart(2)})
         EXPECT_FALSE(IsDamagedContent(Lines(sound, "x"))) << sound;
     EXPECT_FALSE(IsDamagedContent({" "}));
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/CreatureRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,12 @@ TEST(Lines, CreatureNamesAreTheNameLinesOfWholeRecords) {
     const Case cases[] = {
         {0, {}},
         {1, {}},
-        {15, {}},
-        {16, {"L0"}},
-        {31, {"L0"}},
-        {32, {"L0", "L16"}},
-        {33, {"L0", "L16"}},
-        {48, {"L0", "L16", "L32"}},
+        {CreatureRecordLines - 1, {}},
+        {CreatureRecordLines, {"L0"}},
+        {2 * CreatureRecordLines - 1, {"L0"}},
+        {2 * CreatureRecordLines, {"L0", "L16"}},
+        {2 * CreatureRecordLines + 1, {"L0", "L16"}},
+        {3 * CreatureRecordLines, {"L0", "L16", "L32"}},
     };
     for (const Case& c : cases) {
         Lines lines;

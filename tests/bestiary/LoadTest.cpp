@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "bestiary/BestiaryFile.h"
+#include "bestiary/CreatureRecord.h"
 
 #include "BestiaryTestSupport.h"
 
@@ -49,7 +50,8 @@ TEST(Load, ARecordSavedAndLoadedByBareNameComesBackUnchanged) {
     });
     const Bytes bytes = ReadBytes(dir.file("orki.bst"));
     EXPECT_EQ(bytes, JoinLines(record));
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 16);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
+              CreatureRecordLines);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 }
 

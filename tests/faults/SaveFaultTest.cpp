@@ -25,7 +25,6 @@ using test::Bestiary;
 using test::Expect;
 using test::FaultCase;
 using test::Fires;
-using test::LeakCheck;
 using test::Message;
 using test::SavePath;
 using test::SaveRig;
@@ -284,7 +283,7 @@ Tally operator+(Tally a, const Tally& b) {
 }
 
 TEST(SaveFaults, AWriteFailingAtAnyByteOfASmallBestiaryKeepsTheOldFile) {
-    SaveRig rig(LeakCheck::Skipped);
+    SaveRig rig;
     const Bestiary& small = SmallBestiary();
     ASSERT_LT(small.newBytes.size(), std::size_t{16 * 1024});
     ASSERT_NE(small.oldBytes, small.newBytes);
@@ -294,7 +293,7 @@ TEST(SaveFaults, AWriteFailingAtAnyByteOfASmallBestiaryKeepsTheOldFile) {
 }
 
 TEST(SaveFaults, AWriteFailingAnywhereInALargeBestiaryKeepsTheOldFile) {
-    SaveRig rig(LeakCheck::Skipped);
+    SaveRig rig;
     const Bestiary& large = LargeBestiary();
     ASSERT_GT(large.newBytes.size(), std::size_t{200 * 1024});
     const std::size_t size = large.newBytes.size();
@@ -303,7 +302,7 @@ TEST(SaveFaults, AWriteFailingAnywhereInALargeBestiaryKeepsTheOldFile) {
 }
 
 TEST(SaveFaults, ShortAndInterruptedWritesStillSaveEverything) {
-    SaveRig rig(LeakCheck::Skipped);
+    SaveRig rig;
     const Bestiary& small = SmallBestiary();
     const Bestiary& large = LargeBestiary();
     const Tally tally =
@@ -434,7 +433,7 @@ std::vector<FaultCase> InPlaceKills(const Bestiary& bestiary,
 }
 
 TEST(SaveFaults, AnInPlaceWriteFailingAtAnyByteKeepsTheOldContent) {
-    SaveRig rig(LeakCheck::Skipped, SavePath::InPlace);
+    SaveRig rig(SavePath::InPlace);
     const Bestiary& small = SmallBestiary();
     const Bestiary& large = LargeBestiary();
     const Tally tally =
@@ -444,7 +443,7 @@ TEST(SaveFaults, AnInPlaceWriteFailingAtAnyByteKeepsTheOldContent) {
 }
 
 TEST(SaveFaults, AnInPlaceSaveSurvivesFailingCallsAndKills) {
-    SaveRig rig(LeakCheck::EveryRun, SavePath::InPlace);
+    SaveRig rig(SavePath::InPlace);
     const Bestiary& small = SmallBestiary();
     const Bestiary& large = LargeBestiary();
     std::vector<FaultCase> smallCases = InPlaceCalls();

@@ -145,7 +145,7 @@ struct SaveRig::Slot {
     std::set<std::string> leftovers;
 };
 
-SaveRig::SaveRig(LeakCheck leakCheck, SavePath path) : m_leakCheck(leakCheck), m_path(path) {
+SaveRig::SaveRig(SavePath path) : m_path(path) {
     // The library compares paths as given, so the rig names everything by
     // its resolved path.
     m_root = fs::canonical(m_dir.path()).string();
@@ -175,8 +175,6 @@ void SaveRig::Start(Slot& slot, const Bestiary& bestiary, const FaultCase& c, bo
     const auto addAsanOption = [&](const char* option) {
         asanOptions += (asanOptions.empty() ? "" : ":") + std::string(option);
     };
-    if (m_leakCheck == LeakCheck::Skipped)
-        addAsanOption("detect_leaks=0");
 
     if (!undisturbed) {
         fs::remove_all(slot.dir);

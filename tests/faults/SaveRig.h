@@ -56,11 +56,6 @@ enum class Message { None, WriteError, CreateError };
 // Whether a run whose fault never fired counts as a failure.
 enum class Fires { Must, MayNot };
 
-// Whether the sanitizer build's leak check runs at the end of each save. It
-// costs more than the save itself; the sweeps over many offsets of one write,
-// whose runs all take the same path out, leave it to the tests of each call.
-enum class LeakCheck { EveryRun, Skipped };
-
 using FaultVariables = std::vector<std::pair<std::string, std::string>>;
 
 struct FaultCase {
@@ -86,7 +81,7 @@ struct Tally {
 
 class SaveRig {
 public:
-    explicit SaveRig(LeakCheck leakCheck = LeakCheck::EveryRun, SavePath path = SavePath::Rename);
+    explicit SaveRig(SavePath path = SavePath::Rename);
     SaveRig(const SaveRig&) = delete;
     SaveRig& operator=(const SaveRig&) = delete;
     ~SaveRig();
@@ -104,7 +99,6 @@ private:
     bool Check(Slot& slot, const Bestiary& bestiary, const FaultCase& c, int status, Tally& tally,
                std::size_t& failures);
 
-    LeakCheck m_leakCheck;
     TempDir m_dir;
     SavePath m_path;
     std::string m_root;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 
+using namespace velmar;
+
 RecordingSink::RecordingSink() : m_previous(CurrentMessageSink()) {
     SetMessageSink(this);
 }

@@ -28,13 +28,15 @@
 #include <string>
 #include <vector>
 
+namespace velmar {
 class ComboBox;
 class SpinEdit;
 class TDR;
 class Tnova;
 class VelmarForms;
+} // namespace velmar
 
-class RecordingSink : public MessageSink {
+class RecordingSink : public velmar::MessageSink {
 public:
     RecordingSink();
     ~RecordingSink() override;
@@ -49,7 +51,7 @@ public:
     QStringList errors;
 
 private:
-    MessageSink* m_previous;
+    velmar::MessageSink* m_previous;
 };
 
 // The shared temporary working directory, with its paths as Qt names them.
@@ -117,12 +119,12 @@ bool ShowActive(QWidget* widget);
 // Gives the control the focus and types the text key by key, characters
 // outside Latin-1 included. The combo and spin overloads type into the field.
 void TypeInto(QWidget* control, const QString& text);
-void TypeInto(ComboBox* box, const QString& text);
-void TypeInto(SpinEdit* edit, const QString& text);
+void TypeInto(velmar::ComboBox* box, const QString& text);
+void TypeInto(velmar::SpinEdit* edit, const QString& text);
 // Sends one key to the focused control (so it propagates as typed keys do).
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Opens the list and picks the item with the keyboard, as the user does.
-void PickItem(ComboBox* box, int index);
+void PickItem(velmar::ComboBox* box, int index);
 
 namespace velmar::test {
 
@@ -151,7 +153,7 @@ public:
 
     TempWorkDir dir;
     RecordingSink sink;
-    velmar::FixedClock clock;
+    FixedClock clock;
     std::unique_ptr<VelmarForms> forms;
 };
 

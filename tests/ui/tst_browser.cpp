@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "bestiary/CreatureRecord.h"
 #include "core/RandomSource.h"
 #include "ui/Forms.h"
 #include "ui/TDR.h"
@@ -27,6 +28,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace velmar;
 
 using Strings = std::vector<std::string>;
 
@@ -273,7 +276,7 @@ void BrowserTest::choosingAnotherFileKeepsTheCard() {
     QCOMPARE(dr->CB->text(), QString("Elf"));
     QCOMPARE(dr->CB->items(), QStringList({"Elf", "Gnom"}));
     QCOMPARE(dr->list->lines(), ToUiLines(record("Orc")));
-    QCOMPARE(dr->BrowserLines().size(), std::size_t(32));
+    QCOMPARE(dr->BrowserLines().size(), 2 * CreatureRecordLines);
 }
 
 void BrowserTest::typedFileNameLoadsOnExactMatchOnly() {

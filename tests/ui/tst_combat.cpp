@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+using namespace velmar;
+
 namespace {
 
 // 12:34:56.789 UTC, the seed after the refresh at start-up.

@@ -48,6 +48,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace velmar;
+
 class TestControls : public QObject {
     Q_OBJECT
 

@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace velmar;
+
 namespace {
 
 // 09:15:30.250 UTC, what every roll reseeds from.

@@ -40,6 +40,8 @@
 #include <functional>
 #include <limits>
 
+using namespace velmar;
+
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -521,7 +523,7 @@ void EditorTest::savesInNameOrder() {
                  ToUiLines(r));
     }
     // Orc was overwritten where it stood, not added twice.
-    QCOMPARE(fileLines("a.bst").size(), std::size_t(16 * 6));
+    QCOMPARE(fileLines("a.bst").size(), 6 * CreatureRecordLines);
     QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
     // "Použij" leaves the main window alone.
     QCOMPARE(Forms().DR->CB->items(), QStringList({"Orc", "Troll"}));
@@ -543,7 +545,7 @@ void EditorTest::savesIntoAFreshFileByteForByte() {
     QVERIFY(sink.messages.isEmpty() && sink.errors.isEmpty());
     const QByteArray bytes = ReadBytes("nove.bst");
     QCOMPARE(bytes, BestiaryBytes(r));
-    QCOMPARE(bytes.count("\r\n"), 16);
+    QCOMPARE(static_cast<std::size_t>(bytes.count("\r\n")), CreatureRecordLines);
     QVERIFY(bytes.startsWith("Sk\xf8"
                              "et\r\n\r\n2+1\r\n"));
     QCOMPARE(ed->bytost->items(), creatureItems({QString::fromUtf8("Skřet")}));
@@ -1123,7 +1125,7 @@ void EditorTest::readOnlyFileIsLeftAlone() {
     QVERIFY(ed->isVisible());
     QCOMPARE(ed->nazev->text(), QString("Goblin"));
     // The record is in the editor's copy, and the next save writes it too.
-    QCOMPARE(ed->EditorLines.size(), std::size_t(32));
+    QCOMPARE(ed->EditorLines.size(), 2 * CreatureRecordLines);
     QCOMPARE(ed->EditorLines.front(), std::string("Goblin"));
     QCOMPARE(::chmod("a.bst", 0644), 0);
     retype(ed->nazev, "Troll");
@@ -1354,9 +1356,12 @@ void EditorTest::swappedInLinkIsNotWritten() {
 void EditorTest::longLinesOpenCutAndSaveWhole_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("length");
-    QTest::newRow("a name of 65,537 characters") << 0 << 65537;
-    QTest::newRow("an attack of 65,537 characters") << 3 << 65537;
-    QTest::newRow("special attacks of 10 MB") << 15 << 10 * 1000 * 1000;
+    QTest::newRow("a name of 65,537 characters")
+        << static_cast<int>(Index(CreatureLine::Name)) << 65537;
+    QTest::newRow("an attack of 65,537 characters")
+        << static_cast<int>(Index(CreatureLine::Attack)) << 65537;
+    QTest::newRow("special attacks of 10 MB")
+        << static_cast<int>(Index(CreatureLine::Special)) << 10 * 1000 * 1000;
 }
 
 // A creature with a line longer than any field shows is opened, its field

@@ -33,6 +33,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace velmar;
+
 namespace {
 
 using Strings = std::vector<std::string>;

@@ -57,11 +57,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace velmar;
+
 namespace {
 
 using Strings = std::vector<std::string>;
 
 constexpr qint64 MiB = 1024 * 1024;
+// A record's line count, as the data tables count lines.
+constexpr int RecordLines = static_cast<int>(CreatureRecordLines);
 constexpr qint64 GiB = 1024 * MiB;
 
 // Sorted after every hostile file; it must still work after each of them.
@@ -422,11 +426,11 @@ const std::vector<HostileFile>& HostileFiles() {
          }},
         {"0 lines", "prazdny.bst", Kind::Regular, Expect::Shown, [] { return QByteArray(); }},
         {"15 lines", "l15.bst", Kind::Regular, Expect::Shown,
-         [] { return FileBytes(Numbered(15)); }},
+         [] { return FileBytes(Numbered(RecordLines - 1)); }},
         {"17 lines", "l17.bst", Kind::Regular, Expect::Shown,
-         [] { return FileBytes(Numbered(17)); }},
+         [] { return FileBytes(Numbered(RecordLines + 1)); }},
         {"33 lines", "l33.bst", Kind::Regular, Expect::Shown,
-         [] { return FileBytes(Numbered(33)); }},
+         [] { return FileBytes(Numbered(2 * RecordLines + 1)); }},
         {"10 MB single line", "dlouhy.bst", Kind::Regular, Expect::Bounded,
          [] { return QByteArray(10 * 1000 * 1000, 'x') + "\r\n"; }},
         {"undefined code page bytes", "nedef.bst", Kind::Regular, Expect::Shown,
@@ -641,7 +645,7 @@ void HostileFilesTest::readingChangesNothing() {
         PickItem(dr->CBS, static_cast<int>(dr->CBS->items().indexOf(GoodFile)));
         QCOMPARE(dr->CB->items(), QStringList{"Orc"});
         PickItem(dr->CB, 0);
-        QCOMPARE(dr->list->lines(), Ui(Creature("Orc"), 0, 16));
+        QCOMPARE(dr->list->lines(), Ui(Creature("Orc"), 0, CreatureRecordLines));
         ClickBox(dr->combat().N[0]);
         QVERIFY(IsNumberInRange(dr->combat().controls(0).lives->text(), 3, 17));
         QVERIFY2(sink.errors.isEmpty() && sink.messages.isEmpty(), qPrintable(Recorded(sink)));
@@ -893,11 +897,11 @@ void HostileFilesTest::damagedFileIsNeverWritten_data() {
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("action");
 
-    for (int n : {2, 15, 17, 31, 33})
+    for (int n : {2, RecordLines - 1, RecordLines + 1, 2 * RecordLines - 1, 2 * RecordLines + 1})
         for (const char* action : {"pouz", "OK", "Enter"})
             QTest::newRow(qPrintable(QStringLiteral("%1 lines, %2").arg(n).arg(action)))
                 << n << QString(action);
-    for (int n : {17, 33})
+    for (int n : {RecordLines + 1, 2 * RecordLines + 1})
         QTest::newRow(qPrintable(QStringLiteral("%1 lines, Smazat bytost").arg(n)))
             << n << QString("Smazat");
 }
@@ -932,7 +936,8 @@ void HostileFilesTest::damagedFileIsNeverWritten() {
         // A new creature, and for a file with records also one that
         // overwrites the last whole record.
         ed->nazev->setFocus(Qt::OtherFocusReason);
-        TypeInto(ed->nazev, lineCount >= 16 ? QStringLiteral("Orc") : QStringLiteral("Goblin"));
+        TypeInto(ed->nazev,
+                 lineCount >= RecordLines ? QStringLiteral("Orc") : QStringLiteral("Goblin"));
         if (action == "pouz")
             QTest::mouseClick(ed->pouz, Qt::LeftButton);
         else if (action == "OK")

@@ -38,6 +38,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace velmar;
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -114,7 +116,7 @@ QMap<QString, QString> Collect(const std::string& root) {
     return out;
 }
 
-QStringList Lines(const QMap<QString, QString>& map) {
+QStringList Listed(const QMap<QString, QString>& map) {
     QStringList out;
     for (auto it = map.begin(); it != map.end(); ++it)
         out.append(it.key() + ": " + it.value());
@@ -347,7 +349,7 @@ void HostileNamesTest::typedNames() {
     if (outcome != Outcome::Refused)
         QVERIFY2(p.sink.messages.isEmpty() && p.sink.errors.isEmpty(), qPrintable(p.recorded()));
     // Inside and outside the working directory, exactly the expected change.
-    QCOMPARE(Lines(Unstamped(p.snapshot(), changed)), Lines(Unstamped(expected, changed)));
+    QCOMPARE(Listed(Unstamped(p.snapshot(), changed)), Listed(Unstamped(expected, changed)));
 }
 
 void HostileNamesTest::listedNames_data() {
@@ -433,7 +435,7 @@ void HostileNamesTest::listedNames() {
     QVERIFY2(p.sink.messages.isEmpty() && p.sink.errors.isEmpty(), qPrintable(p.recorded()));
     const QString key = Key("prace/" + native);
     expected[key] = FileEntry(BestiaryBytes(Join(SavedFromName("Goblin"), Creature("Podivny"))));
-    QCOMPARE(Lines(Unstamped(p.snapshot(), key)), Lines(Unstamped(expected, key)));
+    QCOMPARE(Listed(Unstamped(p.snapshot(), key)), Listed(Unstamped(expected, key)));
     ed->close();
 
     // Gone behind the program's back, it is named in the error as it is.
@@ -461,7 +463,7 @@ void HostileNamesTest::listedNames() {
     QTest::mouseClick(smaz->OK, Qt::LeftButton);
     QVERIFY2(p.sink.messages.isEmpty() && p.sink.errors.isEmpty(), qPrintable(p.recorded()));
     expected.remove(key);
-    QCOMPARE(Lines(p.snapshot()), Lines(expected));
+    QCOMPARE(Listed(p.snapshot()), Listed(expected));
 }
 
 QTEST_MAIN(HostileNamesTest)

@@ -31,6 +31,8 @@
 
 #include <unistd.h>
 
+using namespace velmar;
+
 namespace {
 
 constexpr std::size_t LineLength = 30u * 1000 * 1000;

@@ -38,6 +38,8 @@
 
 #include <memory>
 
+using namespace velmar;
+
 namespace {
 
 std::vector<std::string> Record(const char* name) {

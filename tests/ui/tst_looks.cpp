@@ -42,6 +42,8 @@
 #include <climits>
 #include <memory>
 
+using namespace velmar;
+
 namespace {
 
 struct Program {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace velmar;
+
 class MessagesTest : public QObject {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ private slots:
     void damagedFileCountsItsLines();
     void typedErrorsSpeakCzech_data();
     void typedErrorsSpeakCzech();
+    void refusedWritesSayNothingWasWritten_data();
+    void refusedWritesSayNothingWasWritten();
     void creditsUseAnEnDash();
 };
 
@@ -48,6 +52,31 @@ void MessagesTest::damagedFileCountsItsLines() {
                                            "nepřišel o žádnou bytost. Opravte ho v textovém "
                                            "editoru.")
                              .arg(count));
+}
+
+void MessagesTest::refusedWritesSayNothingWasWritten_data() {
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("text");
+    // A name with a place marker in it is taken as it is.
+    const QString file = QStringLiteral("a%1.bst");
+    QTest::newRow("no longer plain")
+        << Messages::FileNoLongerPlain(file)
+        << QString::fromUtf8("Soubor a%1.bst už není obyčejný soubor, od načtení se z něj stal "
+                             "odkaz, adresář nebo něco jiného. Nic se nezapsalo.");
+    QTest::newRow("changed, unreadable")
+        << Messages::FileChangedUnreadable(file)
+        << QString::fromUtf8("Soubor a%1.bst se od načtení změnil a nelze ho znovu přečíst. Nic "
+                             "se nezapsalo.");
+    QTest::newRow("creature gone")
+        << Messages::CreatureGone(QStringLiteral("Orc %2"), file)
+        << QString::fromUtf8("Bytost Orc %2 už v souboru a%1.bst není, mezitím ji odtud někdo "
+                             "odstranil. Nic se nezapsalo.");
+}
+
+void MessagesTest::refusedWritesSayNothingWasWritten() {
+    QFETCH(QString, said);
+    QFETCH(QString, text);
+    QCOMPARE(said, text);
 }
 
 void MessagesTest::typedErrorsSpeakCzech_data() {

@@ -27,6 +27,8 @@
 
 #include <memory>
 
+using namespace velmar;
+
 namespace {
 
 QString HeardName(QWidget* w) {

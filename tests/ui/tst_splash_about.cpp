@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+using namespace velmar;
+
 namespace {
 
 // What the event loop returns when nothing asked the program to end.

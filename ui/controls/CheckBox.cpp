@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+namespace velmar {
+
 CheckBox::CheckBox(QWidget* parent, const QString& text) : QCheckBox(parent) {
     setText(text);
     connect(this, &QAbstractButton::toggled, this, &CheckBox::clickEvent);
@@ -55,3 +57,5 @@ void CheckBox::paintEvent(QPaintEvent*) {
     option.text = shownText().replace(QLatin1Char('&'), QStringLiteral("&&"));
     p.drawControl(QStyle::CE_CheckBox, option);
 }
+
+} // namespace velmar

@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 
+namespace velmar {
+
 class CheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace velmar

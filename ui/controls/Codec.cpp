@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLineEdit>
 
+namespace velmar {
+
 namespace {
 
 std::u16string_view View(const QString& text) {
@@ -19,12 +21,12 @@ std::u16string_view View(const QString& text) {
 } // namespace
 
 QString ToUi(std::string_view cp1250) {
-    const std::u16string text = velmar::Cp1250Decode(cp1250);
+    const std::u16string text = Cp1250Decode(cp1250);
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<velmar::Bytes> FromUi(const QString& text) {
-    return velmar::Cp1250Encode(View(text));
+std::optional<Bytes> FromUi(const QString& text) {
+    return Cp1250Encode(View(text));
 }
 
 std::optional<char32_t> FirstNotInCodePage(const QString& text) {
@@ -36,7 +38,7 @@ std::optional<char32_t> FirstNotInCodePage(const QString& text) {
     return std::nullopt;
 }
 
-velmar::Bytes FromUiOrThrow(const QString& text, const QString& field) {
+Bytes FromUiOrThrow(const QString& text, const QString& field) {
     if (auto bytes = FromUi(text))
         return *bytes;
     // A lone surrogate has no code point of its own; it is named by its unit.
@@ -44,12 +46,12 @@ velmar::Bytes FromUiOrThrow(const QString& text, const QString& field) {
     throw OwnMessage(Messages::NotInCodePage(code, field));
 }
 
-velmar::Bytes FromUiLossy(const QString& text) {
+Bytes FromUiLossy(const QString& text) {
     std::u16string held;
     held.reserve(static_cast<std::size_t>(text.size()));
     for (QChar ch : text)
-        held.push_back(velmar::Cp1250CanEncode(ch.unicode()) ? ch.unicode() : u'?');
-    return velmar::Cp1250Encode(held).value_or(velmar::Bytes());
+        held.push_back(Cp1250CanEncode(ch.unicode()) ? ch.unicode() : u'?');
+    return Cp1250Encode(held).value_or(Bytes());
 }
 
 // File names are UTF-8 where they can be. A byte that does not belong to a
@@ -145,7 +147,7 @@ std::string FileNameFromUi(const QString& name) {
 bool IsCp1250Line(const QString& text) {
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c == u'\r' || c == u'\n' || c == u'\0' || !velmar::Cp1250CanEncode(c))
+        if (c == u'\r' || c == u'\n' || c == u'\0' || !Cp1250CanEncode(c))
             return false;
     }
     return true;
@@ -160,3 +162,5 @@ QValidator::State Cp1250Validator::validate(QString& input, int& /*pos*/) const 
 void InstallCp1250Filter(QLineEdit* edit) {
     edit->setValidator(new Cp1250Validator(edit));
 }
+
+} // namespace velmar

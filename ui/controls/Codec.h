@@ -26,16 +26,18 @@
 
 class QLineEdit;
 
+namespace velmar {
+
 QString ToUi(std::string_view cp1250);
-std::optional<velmar::Bytes> FromUi(const QString& text);
+std::optional<Bytes> FromUi(const QString& text);
 // Throws OwnMessage naming the first character that cannot be held, and the
 // field (its caption) when one is given.
-velmar::Bytes FromUiOrThrow(const QString& text, const QString& field = QString());
+Bytes FromUiOrThrow(const QString& text, const QString& field = QString());
 // The first character the code page cannot hold, if any.
 std::optional<char32_t> FirstNotInCodePage(const QString& text);
 // Every character the code page cannot hold becomes "?"; for texts that are
 // only read as numbers.
-velmar::Bytes FromUiLossy(const QString& text);
+Bytes FromUiLossy(const QString& text);
 
 QString FileNameToUi(const std::string& nativeName);
 std::string FileNameFromUi(const QString& name);
@@ -52,3 +54,5 @@ public:
 
 // Gives the edit a Cp1250Validator owned by the edit.
 void InstallCp1250Filter(QLineEdit* edit);
+
+} // namespace velmar

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace velmar {
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), m_model(new NameListModel(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -56,14 +58,14 @@ void ComboBox::onEdited(const QString& shown) {
 }
 
 void ComboBox::setItems(const QStringList& items) {
-    replaceItems(items, velmar::Lines());
+    replaceItems(items, Lines());
 }
 
-void ComboBox::setNames(const velmar::Lines& lines, const QStringList& leading) {
+void ComboBox::setNames(const Lines& lines, const QStringList& leading) {
     replaceItems(leading, lines);
 }
 
-void ComboBox::replaceItems(const QStringList& leading, const velmar::Lines& lines) {
+void ComboBox::replaceItems(const QStringList& leading, const Lines& lines) {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
     const int cursor = edit->cursorPosition();
@@ -157,3 +159,5 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
 void ComboBox::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
+
+} // namespace velmar

@@ -32,10 +32,10 @@
 #include <QComboBox>
 #include <QStringList>
 
-class NameListModel;
 namespace velmar {
+
+class NameListModel;
 class Lines;
-}
 
 class ComboBox : public QComboBox {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     void setItems(const QStringList& items);
     // The same with the leading items followed by the name line of every
     // whole record of lines, read from a copy that shares their bytes.
-    void setNames(const velmar::Lines& lines, const QStringList& leading = {});
+    void setNames(const Lines& lines, const QStringList& leading = {});
     QStringList items() const;
     // Empties the items and the text.
     void clearAll();
@@ -79,9 +79,11 @@ private:
     void onEdited(const QString& shown);
     void pick(int index);
 
-    void replaceItems(const QStringList& leading, const velmar::Lines& lines);
+    void replaceItems(const QStringList& leading, const Lines& lines);
 
     NameListModel* m_model;
     int m_selected = -1;
     CutText m_cut;
 };
+
+} // namespace velmar

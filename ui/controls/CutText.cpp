@@ -5,6 +5,8 @@
 
 #include "core/TextLimits.h"
 
+namespace velmar {
+
 namespace {
 
 const QChar Ellipsis(0x2026);
@@ -12,7 +14,7 @@ const QChar Ellipsis(0x2026);
 } // namespace
 
 QString CutText::set(const QString& text) {
-    const auto limit = static_cast<qsizetype>(velmar::DisplayLineLimit);
+    const auto limit = static_cast<qsizetype>(DisplayLineLimit);
     m_cut = text.size() > limit;
     m_full.clear();
     if (!m_cut)
@@ -41,3 +43,5 @@ void CutText::edited(const QString& shown) {
     m_full = std::move(full);
     m_restStart = at;
 }
+
+} // namespace velmar

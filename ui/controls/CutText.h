@@ -17,6 +17,8 @@
 
 #include <QString>
 
+namespace velmar {
+
 class CutText {
 public:
     // Takes the whole text and returns the text the field is to show.
@@ -35,3 +37,5 @@ private:
     qsizetype m_restLength = 0;
     bool m_cut = false;
 };
+
+} // namespace velmar

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace velmar {
+
 DefaultButton::DefaultButton(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
 }
@@ -48,3 +50,5 @@ bool DefaultButton::eventFilter(QObject* watched, QEvent* event) {
     target->click();
     return true;
 }
+
+} // namespace velmar

@@ -23,6 +23,8 @@
 class QPushButton;
 class QWidget;
 
+namespace velmar {
+
 class DefaultButton : public QObject {
     Q_OBJECT
 public:
@@ -39,3 +41,5 @@ private:
     QWidget* m_window;
     QPointer<QPushButton> m_button;
 };
+
+} // namespace velmar

@@ -8,9 +8,9 @@
 #include "ui/Messages.h"
 #include "ui/controls/Codec.h"
 #include "ui/controls/MessageSink.h"
+#include "ui/controls/NameOrder.h"
 
-#include <QCollator>
-#include <QLocale>
+namespace velmar {
 
 FileList::FileList(QWidget* parent) : QWidget(parent) {
     hide();
@@ -21,36 +21,25 @@ void FileList::setDirectory(const std::string& directory) {
 }
 
 bool FileList::MatchesMask(const std::string& name) {
-    return velmar::MatchesBestiaryMask(name);
+    return MatchesBestiaryMask(name);
 }
 
 void FileList::Update() {
     std::vector<std::string> found;
-    std::vector<velmar::KeptCopy> kept;
+    std::vector<KeptCopy> kept;
     try {
-        found = velmar::ListBestiaryFiles(m_directory, &kept);
-    } catch (const velmar::DirectoryLostError&) {
+        found = ListBestiaryFiles(m_directory, &kept);
+    } catch (const DirectoryLostError&) {
         // Shown in the error box, as the file errors are.
         throw OwnMessage(Messages::WorkingFolderLost(FileNameToUi(m_directory)), Box::Error);
     }
     // A save killed while writing in place left a copy that could not be
     // settled; the user decides what to do with it.
-    for (const velmar::KeptCopy& copy : kept)
+    for (const KeptCopy& copy : kept)
         ShowMessage(
             Messages::KeptCopyUnsettled(FileNameToUi(copy.fileName), FileNameToUi(copy.copyName)));
 
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    // Folding before collating keeps the order case-blind even where the
-    // collation backend ignores the case setting.
-    std::vector<QString> folded;
-    folded.reserve(found.size());
-    for (const auto& name : found)
-        folded.push_back(FileNameToUi(name).toCaseFolded());
-    velmar::OrderBestiaryNames(found, folded, [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b);
-    });
+    OrderByUserCollation(found, FileNameToUi);
     m_names = std::move(found);
 }
 
@@ -64,6 +53,8 @@ QStringList FileList::items() const {
 
 std::string FileList::name(int index) const {
     if (index < 0 || index >= count())
-        throw velmar::ListIndexError(index);
+        throw ListIndexError(index);
     return m_names[static_cast<std::size_t>(index)];
 }
+
+} // namespace velmar

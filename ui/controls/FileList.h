@@ -11,11 +11,11 @@
 // link loops and hidden names (beginning with ".") are left out; read-only
 // files are listed. The names are sorted by the user's locale collation
 // without regard to letter case; names equal but for case follow their byte
-// order. If the directory cannot be entered, Update() throws velmar::Error
+// order. If the directory cannot be entered, Update() throws Error
 // and the list stays as it was:
 //   list.setDirectory("/home/gm/bestie");  list.Update();
 //   list.names() == {"draci.bst", "Orci.BST", "skreti.bst"}
-//   list.name(3) throws velmar::ListIndexError(3)
+//   list.name(3) throws ListIndexError(3)
 // The names are the file system's bytes; items() gives them as Qt text.
 
 #include <QStringList>
@@ -23,6 +23,8 @@
 
 #include <string>
 #include <vector>
+
+namespace velmar {
 
 class FileList : public QWidget {
     Q_OBJECT
@@ -49,3 +51,5 @@ private:
     std::string m_directory;
     std::vector<std::string> m_names;
 };
+
+} // namespace velmar

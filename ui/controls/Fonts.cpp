@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+namespace velmar {
+
 namespace {
 
 QFont Make(const char* family, int pixelSize, bool bold) {
@@ -52,3 +54,5 @@ void InstallFontSubstitutes() {
     }
     QApplication::setFont(WindowFont(11));
 }
+
+} // namespace velmar

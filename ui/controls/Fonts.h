@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace velmar {
+
 QFont BardFont(int pixelSize);
 QFont ExocetFont(int pixelSize);
 QFont WindowFont(int pixelSize = 11);
@@ -32,3 +34,5 @@ QStringList FontSubstitutes(const QString& family);
 
 // The horizontal stretch (percent) Exocet's stand-in is drawn with.
 inline constexpr int ExocetStandInStretch = 85;
+
+} // namespace velmar

@@ -3,8 +3,10 @@
 
 #include "ui/controls/Form.h"
 
+#include "ui/Messages.h"
 #include "ui/controls/DefaultButton.h"
 #include "ui/controls/Fonts.h"
+#include "ui/controls/Label.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@
 #include <QScreen>
 
 #include <algorithm>
+
+namespace velmar {
 
 namespace {
 
@@ -97,6 +101,12 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void Form::bringToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
 QPushButton* Form::addDialogButton(const char* name, const QString& caption, const QRect& place) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
@@ -104,3 +114,13 @@ QPushButton* Form::addDialogButton(const char* name, const QString& caption, con
     button->setFont(WindowFont(11));
     return button;
 }
+
+void Form::placeField(QWidget* field, const char* name, const QRect& place, Label* caption) {
+    field->setObjectName(name);
+    field->setGeometry(place);
+    field->setFont(WindowFont(11));
+    caption->setBuddy(field);
+    field->setAccessibleName(Names::FieldName(caption->text()));
+}
+
+} // namespace velmar

@@ -14,8 +14,12 @@
 
 #include <QWidget>
 
-class DefaultButton;
 class QPushButton;
+
+namespace velmar {
+
+class DefaultButton;
+class Label;
 
 // Moves the window to the centre of its screen's available area, its frame
 // included, and never past the area's top left corner, so that a title or
@@ -42,12 +46,17 @@ public:
     // Fixed for Dialog and Borderless; the initial size for Sizeable.
     void setClientSize(int width, int height);
     void centerOnScreen();
+    // Shows the form above the program's other windows, active.
+    void bringToFront();
 
     QPushButton* defaultButton() const;
     void setDefaultButton(QPushButton* button);
 
     // A push button of this form in the window font, named and placed.
     QPushButton* addDialogButton(const char* name, const QString& caption, const QRect& place);
+    // Names a field of this form and places it in the window font; the
+    // caption's mnemonic goes to it and it is read out by the caption's text.
+    void placeField(QWidget* field, const char* name, const QRect& place, Label* caption);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,3 +67,5 @@ private:
     DefaultButton* m_default;
     bool m_placed = false;
 };
+
+} // namespace velmar

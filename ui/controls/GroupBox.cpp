@@ -9,6 +9,8 @@
 #include <QShortcutEvent>
 #include <QStyle>
 
+namespace velmar {
+
 GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
 QRect GroupBox::captionRect() const {
@@ -51,3 +53,5 @@ void GroupBox::paintEvent(QPaintEvent*) {
     p.drawText(caption.adjusted(CaptionPadding, 0, 0, 0),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
+
+} // namespace velmar

@@ -13,6 +13,8 @@
 
 #include <QGroupBox>
 
+namespace velmar {
+
 class GroupBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace velmar

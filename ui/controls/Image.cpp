@@ -3,6 +3,8 @@
 
 #include "ui/controls/Image.h"
 
+namespace velmar {
+
 Image::Image(QWidget* parent, Mode mode) : QLabel(parent), m_mode(Mode::Center) {
     setMargin(0);
     setContentsMargins(0, 0, 0, 0);
@@ -19,3 +21,5 @@ void Image::setPicture(const QPixmap& picture) {
     m_picture = picture;
     setPixmap(picture);
 }
+
+} // namespace velmar

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+namespace velmar {
+
 class Image : public QLabel {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ private:
     Mode m_mode;
     QPixmap m_picture;
 };
+
+} // namespace velmar

@@ -3,9 +3,13 @@
 
 #include "ui/controls/Label.h"
 
+#include "ui/controls/Fonts.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
+
+namespace velmar {
 
 Label::Label(QWidget* parent, int left, int top, int width, int height, Anchor anchor)
     : Label(parent, QString(), left, top, width, height, anchor) {}
@@ -73,3 +77,12 @@ void Label::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         fitToText();
 }
+
+Label* AddCaption(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* label = new Label(parent, text, left, top, 0, 17);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(BardFont(13));
+    return label;
+}
+
+} // namespace velmar

@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+namespace velmar {
+
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -48,3 +50,9 @@ private:
     int m_right;
     int m_top;
 };
+
+// A named caption of a window in the Bard face at 13 pixels, 17 pixels high
+// and as wide as its text, with its top left corner at left, top.
+Label* AddCaption(QWidget* parent, const char* name, const QString& text, int left, int top);
+
+} // namespace velmar

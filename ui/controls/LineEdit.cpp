@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace velmar {
+
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     InstallCp1250Filter(this);
@@ -25,3 +27,5 @@ void LineEdit::setText(const QString& text) {
 void LineEdit::clear() {
     setText(QString());
 }
+
+} // namespace velmar

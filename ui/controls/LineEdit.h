@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+namespace velmar {
+
 class LineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ public:
 private:
     CutText m_cut;
 };
+
+} // namespace velmar

@@ -8,9 +8,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace velmar {
+
 namespace {
 
-constexpr auto MaxShownLength = static_cast<qsizetype>(velmar::DisplayLineLimit);
+constexpr auto MaxShownLength = static_cast<qsizetype>(DisplayLineLimit);
 
 } // namespace
 
@@ -55,3 +57,5 @@ void Memo::setRowPitch(int pixels) {
     for (const auto& line : lines)
         appendLine(line);
 }
+
+} // namespace velmar

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTextEdit>
 
+namespace velmar {
+
 class Memo : public QTextEdit {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     QStringList m_lines;
     int m_pitch = 0;
 };
+
+} // namespace velmar

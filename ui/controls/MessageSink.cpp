@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+namespace velmar {
+
 namespace {
 
 constexpr auto Caption = "Velmar";
@@ -77,7 +79,7 @@ void ShowError(const QString& text) {
     CurrentMessageSink()->error(text);
 }
 
-namespace velmar_detail {
+namespace detail {
 
 void ShowException(const std::exception& error) {
     if (const auto said = OwnText(error)) {
@@ -91,11 +93,13 @@ void ShowException(const std::exception& error) {
 }
 
 void ShowExceptionText(const char* utf8What) {
-    ShowError(QString::fromUtf8(velmar::ErrorBoxText(utf8What ? utf8What : "")));
+    ShowError(QString::fromUtf8(ErrorBoxText(utf8What ? utf8What : "")));
 }
 
 void ShowUnknownException() {
     ShowExceptionText("Unknown error");
 }
 
-} // namespace velmar_detail
+} // namespace detail
+
+} // namespace velmar

@@ -27,6 +27,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace velmar {
+
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
@@ -42,21 +44,21 @@ void ShowMessage(const QString& text);
 // Shows the text as it stands; Guard adds the full stop.
 void ShowError(const QString& text);
 
-namespace velmar_detail {
+namespace detail {
 // The program's own wording of the error (see ui/Messages.h) when it has one,
 // otherwise the error's English text in the error box.
 void ShowException(const std::exception& error);
 void ShowExceptionText(const char* utf8What);
 void ShowUnknownException();
-} // namespace velmar_detail
+} // namespace detail
 
 template <class F> void Guard(F&& handler) {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {
-        velmar_detail::ShowException(e);
+        detail::ShowException(e);
     } catch (...) {
-        velmar_detail::ShowUnknownException();
+        detail::ShowUnknownException();
     }
 }
 
@@ -75,3 +77,5 @@ QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, cons
             });
         });
 }
+
+} // namespace velmar

@@ -10,13 +10,15 @@
 #include <algorithm>
 #include <limits>
 
+namespace velmar {
+
 NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void NameListModel::setItems(const QStringList& leading, const velmar::Lines& records) {
+void NameListModel::setItems(const QStringList& leading, const Lines& records) {
     beginResetModel();
     m_leading = leading;
     m_records = records;
-    const std::size_t whole = m_records.size() / velmar::CreatureRecordLines;
+    const std::size_t whole = m_records.size() / CreatureRecordLines;
     const std::size_t room = static_cast<std::size_t>(std::numeric_limits<int>::max()) -
                              static_cast<std::size_t>(m_leading.size());
     m_recordCount = static_cast<int>(std::min(whole, room));
@@ -27,7 +29,7 @@ std::optional<std::string_view> NameListModel::name(int row) const {
     const int k = row - static_cast<int>(m_leading.size());
     if (k < 0 || k >= m_recordCount)
         return std::nullopt;
-    return m_records[static_cast<std::size_t>(k) * velmar::CreatureRecordLines];
+    return m_records[static_cast<std::size_t>(k) * CreatureRecordLines];
 }
 
 QString NameListModel::fullText(int row) const {
@@ -51,13 +53,15 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
         return {};
     if (row < m_leading.size()) {
         const QString& text = m_leading[row];
-        if (static_cast<std::size_t>(text.size()) <= velmar::DisplayLineLimit)
+        if (static_cast<std::size_t>(text.size()) <= DisplayLineLimit)
             return text;
-        return text.left(static_cast<qsizetype>(velmar::DisplayLineLimit)) + QChar(0x2026);
+        return text.left(static_cast<qsizetype>(DisplayLineLimit)) + QChar(0x2026);
     }
     const std::string_view bytes = *name(row);
-    if (bytes.size() <= velmar::DisplayLineLimit)
+    if (bytes.size() <= DisplayLineLimit)
         return ToUi(bytes);
     // Only what is painted is cut; a pick still gives the whole name.
-    return ToUi(bytes.substr(0, velmar::DisplayLineLimit)) + QChar(0x2026);
+    return ToUi(bytes.substr(0, DisplayLineLimit)) + QChar(0x2026);
 }
+
+} // namespace velmar

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string_view>
 
+namespace velmar {
+
 class NameListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,9 +29,9 @@ public:
     explicit NameListModel(QObject* parent);
 
     // Replaces every item.
-    void setItems(const QStringList& leading, const velmar::Lines& records = {});
+    void setItems(const QStringList& leading, const Lines& records = {});
     QStringList leading() const { return m_leading; }
-    const velmar::Lines& records() const { return m_records; }
+    const Lines& records() const { return m_records; }
 
     // The bytes of a record's name, or nothing for a fixed item or a row
     // outside the items.
@@ -42,6 +44,8 @@ public:
 
 private:
     QStringList m_leading;
-    velmar::Lines m_records;
+    Lines m_records;
     int m_recordCount = 0;
 };
+
+} // namespace velmar

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace velmar {
+
 namespace {
 
 // An item takes a click anywhere in its row, not only on its circle and
@@ -90,3 +92,5 @@ void RadioGroup::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         arrange();
 }
+
+} // namespace velmar

@@ -18,6 +18,8 @@
 class QButtonGroup;
 class QRadioButton;
 
+namespace velmar {
+
 class RadioGroup : public GroupBox {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     QList<QRadioButton*> m_buttons;
     int m_index = -1;
 };
+
+} // namespace velmar

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace velmar {
+
 template <class F> class ScopeExit {
 public:
     explicit ScopeExit(F f) : m_f(std::move(f)) {}
@@ -20,3 +22,5 @@ public:
 private:
     F m_f;
 };
+
+} // namespace velmar

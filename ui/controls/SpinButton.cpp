@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+namespace velmar {
+
 namespace {
 
 constexpr int GlyphWidth = 9;
@@ -111,3 +113,5 @@ void SpinButton::paintEvent(QPaintEvent*) {
     p.setPen(pen);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+} // namespace velmar

@@ -20,6 +20,8 @@
 
 class QToolButton;
 
+namespace velmar {
+
 class SpinButton : public QWidget {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ private:
     QToolButton* m_up;
     QToolButton* m_down;
 };
+
+} // namespace velmar

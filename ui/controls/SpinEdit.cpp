@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace velmar {
+
 SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value)
     : QWidget(parent), m_value(minValue, maxValue, value), m_edit(new QLineEdit(this)),
       m_arrows(new SpinButton(this)) {
@@ -123,3 +125,5 @@ void SpinEdit::resizeEvent(QResizeEvent* event) {
                           std::max(0, height() - 2 * frame));
     QWidget::resizeEvent(event);
 }
+
+} // namespace velmar

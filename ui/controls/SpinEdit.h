@@ -4,7 +4,7 @@
 #pragma once
 // An integer field with a minimum, a maximum and up/down arrows at its right.
 //
-// The number rules are those of velmar::SpinValue: reading never clamps and
+// The number rules are those of SpinValue: reading never clamps and
 // a text that is not a number reads as the minimum; setting a value clamps
 // unless the minimum equals the maximum; changing a bound never touches the
 // text; losing the focus to another control rewrites an out-of-range number
@@ -24,6 +24,9 @@
 #include <QWidget>
 
 class QLineEdit;
+
+namespace velmar {
+
 class SpinButton;
 
 class SpinEdit : public QWidget {
@@ -65,7 +68,9 @@ private:
     void showValueText();
     void onTextChanged(const QString& text);
 
-    velmar::SpinValue m_value;
+    SpinValue m_value;
     QLineEdit* m_edit;
     SpinButton* m_arrows;
 };
+
+} // namespace velmar
