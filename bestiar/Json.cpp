@@ -119,13 +119,11 @@ std::string ExportJson(const Lines& lines) {
 }
 
 ImportedLines ImportJson(std::string_view utf8) {
-    ImportedLines result;
     // Characters written as themselves are refused at their place.
     EncodedText encoded = EncodeUtf8Text(utf8);
-    if (!encoded.problems.empty()) {
-        result.problems = std::move(encoded.problems);
-        return result;
-    }
+    if (!encoded.problems.empty())
+        return Refused(std::move(encoded.problems));
+    ImportedLines result;
     std::string_view text = utf8;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);

@@ -43,6 +43,65 @@ namespace {
 // end and holds no NUL before it.
 std::size_t NextLineStart(const char* bytes, std::size_t pos, std::size_t end) noexcept;
 
+// Writes where each of count lines starting at pos ends, one past its LF, in
+// loaded text before end whose lines all end in CR LF: then every LF there
+// ends a line. The LFs are found 64 bytes at a time and their places taken
+// from the bit mask without a branch per line.
+[[gnu::always_inline]] inline void CrLfGroupStartsIn(const char* bytes, std::size_t pos,
+                                                     std::size_t end, std::size_t count,
+                                                     std::uint32_t* out) noexcept {
+    // Each block writes the places of its first sixteen LFs, whether or not
+    // it has that many, which is all a group can still need; what runs past
+    // count is not copied out.
+    std::uint32_t found[2 * LineChunk::GroupLines];
+    std::size_t k = 0;
+#ifdef VELMAR_LINES_X86
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; k < count && pos + 64 <= end; pos += 64) {
+        std::uint64_t mask = 0;
+        for (int q = 0; q < 4; ++q) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos + 16 * q));
+            mask |=
+                std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+                << (16 * q);
+        }
+        const auto n = static_cast<std::size_t>(std::popcount(mask));
+        const auto base = static_cast<std::uint32_t>(pos + 1);
+        std::uint32_t* const to = found + k;
+        for (std::size_t i = 0; i < LineChunk::GroupLines; ++i) {
+            to[i] = base + static_cast<std::uint32_t>(std::countr_zero(mask));
+            mask &= mask - 1;
+        }
+        k += n;
+    }
+#endif
+    for (; k < count; ++k) {
+        pos = NextLineStart(bytes, pos, end);
+        found[k] = static_cast<std::uint32_t>(pos);
+    }
+    std::memcpy(out, found, count * sizeof(std::uint32_t));
+}
+
+#ifdef VELMAR_LINES_X86
+// The same with the bit count and trailing zero count in one instruction.
+[[gnu::target("popcnt,bmi")]] void CrLfGroupStartsBmi(const char* bytes, std::size_t pos,
+                                                      std::size_t end, std::size_t count,
+                                                      std::uint32_t* out) noexcept {
+    CrLfGroupStartsIn(bytes, pos, end, count, out);
+}
+#endif
+
+void CrLfGroupStarts(const char* bytes, std::size_t pos, std::size_t end, std::size_t count,
+                     std::uint32_t* out) noexcept {
+#ifdef VELMAR_LINES_X86
+    static const bool bmi = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    if (bmi)
+        return CrLfGroupStartsBmi(bytes, pos, end, count, out);
+#endif
+    CrLfGroupStartsIn(bytes, pos, end, count, out);
+}
+
 } // namespace
 
 const std::uint32_t* LineChunk::group(std::size_t g) const noexcept {
@@ -60,12 +119,16 @@ const std::uint32_t* LineChunk::group(std::size_t g) const noexcept {
         return entry.at;
     const std::size_t first = g << GroupShift;
     const std::size_t count = std::min(GroupLines, loadedLines - first);
-    std::size_t pos = starts[g];
+    const std::size_t pos = starts[g];
     entry.at[0] = static_cast<std::uint32_t>(pos);
-    for (std::size_t k = 0; k < count; ++k) {
-        pos = NextLineStart(bytes, pos, textEnd);
-        entry.at[k + 1] = static_cast<std::uint32_t>(pos);
-    }
+    const auto mark = std::lower_bound(marks.begin(), marks.end(), first);
+    if (mark == marks.end() || *mark >= first + count)
+        CrLfGroupStarts(bytes, pos, textEnd, count, entry.at + 1);
+    else
+        for (std::size_t k = 0, at = pos; k < count; ++k) {
+            at = NextLineStart(bytes, at, textEnd);
+            entry.at[k + 1] = static_cast<std::uint32_t>(at);
+        }
     entry.id = id;
     entry.g = g;
     return entry.at;

@@ -13,13 +13,17 @@
 //   2: any text read as CSV; what reads without a problem writes and reads
 //      back to the same rows, and every problem lies inside the text;
 //   3: any text imported as text and as CSV; what imports without a problem
-//      exports and imports back to the same lines.
+//      exports and imports back to the same lines; and the same bytes
+//      checked as a bestiary file in small parts give the findings of one
+//      pass over their line index.
 
 #include "FuzzSupport.h"
 
 #include "bestiar/lib/Csv.h"
+#include "bestiar/lib/Findings.h"
 #include "bestiar/lib/Formats.h"
 #include "bestiar/lib/Ordering.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
 
@@ -153,6 +157,15 @@ void AnyImport(std::string_view text) {
     }
 }
 
+void AnyCheck(std::string_view bytes) {
+    const std::vector<Finding> byIndex = CheckBestiary(bytes, SplitLines(bytes));
+    SetPartBytes(64);
+    const std::vector<Finding> inParts = CheckBestiaryBytes(bytes);
+    SetPartBytes(0);
+    FuzzCheck(inParts == byIndex, "the check in parts finds what the line index finds",
+              [&] { return Escaped(bytes); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -167,9 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
         AnyCsv(in.rest());
         break;
-    default:
-        AnyImport(in.rest());
+    default: {
+        const std::string rest = in.rest();
+        AnyImport(rest);
+        AnyCheck(rest);
         break;
+    }
     }
     return 0;
 }

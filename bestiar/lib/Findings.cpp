@@ -4,6 +4,7 @@
 #include "bestiar/lib/Findings.h"
 
 #include "bestiar/lib/Formats.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiar/lib/Unicode.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
@@ -11,15 +12,19 @@
 #include "combat/CombatSlot.h"
 #include "core/Errors.h"
 #include "core/IntText.h"
+#include "core/Parallel.h"
 #include "core/SpinValue.h"
 #include "core/TextLimits.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -144,7 +149,6 @@ struct ByteSurvey {
     std::size_t longestLineBound = std::string_view::npos;
 };
 
-#if defined(__SSE2__)
 // Per block of 64 bytes, a bit for each byte: CR, LF, and the bytes that are
 // never clean (NUL and the undefined ones).
 struct BlockMasks {
@@ -153,6 +157,7 @@ struct BlockMasks {
     std::uint64_t odd;
 };
 
+#if defined(__SSE2__)
 constexpr unsigned char OddBytes[] = {0, 0x81, 0x83, 0x88, 0x90, 0x98};
 
 __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, char c) {
@@ -300,13 +305,49 @@ bool SameBytes(std::string_view a, std::string_view b) {
     return true;
 }
 
-void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& out) {
-    const std::string_view name = lines[first];
-    if (name.empty())
-        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+// The lines of a record that the checks read.
+struct RecordLines {
+    std::string_view name;
+    std::string_view vitality;
+    std::string_view resilience;
+};
 
-    const std::string_view vitality = lines[first + VitalityLine];
-    const std::size_t vitalityLine = first + VitalityLine + 1;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a vitality line is written as the editor writes values in its
+// ranges: one to four digits of dice without a leading zero, then "+" and a
+// bonus digit up to 7 or "-" and one from 1 to 7. Such a line reads, gives
+// a life (8 times the dice plus the bonus is at least 1) and reads back the
+// same, so it has no finding; most lines are such.
+bool IsEditorVitality(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n < 3 || n > 6 || text[0] < '1' || text[0] > '9')
+        return false;
+    for (std::size_t i = 1; i + 2 < n; ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    const char sign = text[n - 2];
+    const char bonus = text[n - 1];
+    return (sign == '+' && bonus >= '0' && bonus <= '7') ||
+           (sign == '-' && bonus >= '1' && bonus <= '7');
+}
+
+// The resilience line as the tracker reads it; one or two digits, the common
+// case, are read without the general reader.
+std::optional<std::int32_t> ReadResilience(std::string_view text) {
+    if (text.size() == 1 && IsDigit(text[0]))
+        return text[0] - '0';
+    if (text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1]))
+        return 10 * (text[0] - '0') + (text[1] - '0');
+    return TryStrToInt(text);
+}
+
+// vitalityLine is the line's number, from 1.
+void CheckVitality(std::string_view vitality, std::size_t vitalityLine, std::vector<Finding>& out) {
+    if (IsEditorVitality(vitality))
+        return;
     try {
         const Vitality v = ParseVitality(vitality);
         if (!VitalityCanGiveLife(v.dice, v.bonus)) {
@@ -334,10 +375,18 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
                            " nelze přečíst (má být počet kostek, znaménko a číslice bonusu, "
                            "třeba 3+1); souboj i editor ji odmítnou"});
     }
+}
 
-    const std::string_view resilience = lines[first + ResilienceLine];
+// first is the record's first line, from 0.
+void CheckRecord(const RecordLines& record, std::size_t first, std::vector<Finding>& out) {
+    const std::string_view name = record.name;
+    if (name.empty())
+        out.push_back({first + 1, "empty-name", "bytost nemá jméno"});
+    CheckVitality(record.vitality, first + VitalityLine + 1, out);
+
+    const std::string_view resilience = record.resilience;
     const std::size_t resilienceLine = first + ResilienceLine + 1;
-    if (const auto value = TryStrToInt(resilience); !value) {
+    if (const auto value = ReadResilience(resilience); !value) {
         out.push_back(
             {resilienceLine, "resilience",
              "odolnost " + Quoted(resilience) + " není celé číslo; souboj i editor ji odmítnou"});
@@ -349,16 +398,20 @@ void CheckRecord(const Lines& lines, std::size_t first, std::vector<Finding>& ou
     }
 }
 
+std::size_t NameLine(std::size_t record) {
+    return record * CreatureRecordLines + 1;
+}
+
+Finding DuplicateName(std::string_view name, std::size_t firstRecord, std::size_t record) {
+    return {NameLine(record), "duplicate-name",
+            "jméno " + Quoted(name) + " už má bytost na řádku " +
+                std::to_string(NameLine(firstRecord)) +
+                "; v nabídce bytostí půjde vybrat jen ta poslední"};
+}
+
 // names holds the name line of every whole record, in order.
 void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>& out) {
     const std::size_t records = names.size();
-    const auto nameLine = [](std::size_t r) { return r * CreatureRecordLines + 1; };
-    const auto duplicate = [&](std::size_t firstRecord, std::size_t r) {
-        out.push_back({nameLine(r), "duplicate-name",
-                       "jméno " + Quoted(names[r]) + " už má bytost na řádku " +
-                           std::to_string(nameLine(firstRecord)) +
-                           "; v nabídce bytostí půjde vybrat jen ta poslední"});
-    };
     // One comparison a pair finds the first pair out of order and, while the
     // file is sorted, the equal names, which then stand next to each other.
     bool sorted = true;
@@ -369,9 +422,9 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
         const std::string_view after = names[r];
         const int order = CompareCreatureNames(before, after);
         if (order > 0) {
-            out.push_back({nameLine(r), "order",
+            out.push_back({NameLine(r), "order",
                            "bytost " + Quoted(after) + " patří před " + Quoted(before) +
-                               " z řádku " + std::to_string(nameLine(r - 1)) +
+                               " z řádku " + std::to_string(NameLine(r - 1)) +
                                "; editor řadí jména podle bajtů"});
             sorted = false;
             break;
@@ -383,7 +436,7 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
     }
     if (sorted) {
         for (const auto& [first, r] : adjacentEqual)
-            duplicate(first, r);
+            out.push_back(DuplicateName(names[r], first, r));
         return;
     }
     std::unordered_map<std::string_view, std::size_t> firstOf;
@@ -391,35 +444,48 @@ void CheckNames(const std::vector<std::string_view>& names, std::vector<Finding>
     for (std::size_t r = 0; r < records; ++r) {
         const auto [it, inserted] = firstOf.emplace(names[r], r);
         if (!inserted)
-            duplicate(it->second, r);
+            out.push_back(DuplicateName(names[r], it->second, r));
     }
 }
 
+// The finding of a list of lineCount lines when that is no whole number of
+// records; firstLine is the first line (a single one may be the placeholder).
+void CheckLineCount(std::size_t lineCount, std::string_view firstLine, std::vector<Finding>& out) {
+    // Only a single line may be the placeholder, as the editor tells.
+    const bool damaged =
+        lineCount == 1 ? IsDamagedContent(Lines{firstLine}) : lineCount % CreatureRecordLines != 0;
+    if (!damaged)
+        return;
+    const std::size_t whole = lineCount / CreatureRecordLines * CreatureRecordLines;
+    out.push_back({whole + 1, "line-count",
+                   "soubor má " + LineCountText(lineCount) +
+                       ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
+                       "a editor do souboru nezapíše"});
+}
+
+// line is the line's index, from 0.
+Finding LongLine(std::size_t line, std::size_t size) {
+    return {line + 1, "line-length",
+            "řádek má " + std::to_string(size) + " bajtů, víc než " +
+                std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"};
+}
+
 void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<Finding>& out) {
-    if (IsDamagedContent(lines)) {
-        const std::size_t whole = lines.size() / CreatureRecordLines * CreatureRecordLines;
-        out.push_back({whole + 1, "line-count",
-                       "soubor má " + LineCountText(lines.size()) +
-                           ", to není 0, 1 ani násobek 16; poslední bytost je neúplná "
-                           "a editor do souboru nezapíše"});
-    }
+    CheckLineCount(lines.size(), lines.empty() ? std::string_view() : lines.front(), out);
     // Lines are measured one by one only where the bytes leave room for a
     // long one.
     const bool mayBeLong = longestLineBound > DisplayLineLimit;
-    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i) {
-        const std::size_t size = lines[i].size();
-        if (size > DisplayLineLimit)
-            out.push_back({i + 1, "line-length",
-                           "řádek má " + std::to_string(size) + " bajtů, víc než " +
-                               std::to_string(DisplayLineLimit) + "; okna ho ukážou zkrácený"});
-    }
+    for (std::size_t i = 0; mayBeLong && i < lines.size(); ++i)
+        if (lines[i].size() > DisplayLineLimit)
+            out.push_back(LongLine(i, lines[i].size()));
     // One pass over the records; the names are kept for the checks between
     // records, so that no line is looked up twice.
     std::vector<std::string_view> names;
     names.reserve(lines.size() / CreatureRecordLines);
     for (std::size_t first = 0; first + CreatureRecordLines <= lines.size();
          first += CreatureRecordLines) {
-        CheckRecord(lines, first, out);
+        CheckRecord({lines[first], lines[first + VitalityLine], lines[first + ResilienceLine]},
+                    first, out);
         names.push_back(lines[first]);
     }
     CheckNames(names, out);
@@ -428,6 +494,397 @@ void CheckContent(const Lines& lines, std::size_t longestLineBound, std::vector<
 void SortByLine(std::vector<Finding>& out) {
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+// Clean bytes, in parts.
+//
+// Bytes whose every line ends in CR LF and that hold no byte needing a look
+// are checked straight from the bytes, without a line index, in parts that
+// the cores take at once. A part is a run of whole 64-byte blocks (the last
+// one takes the rest). The first pass surveys each part on its own and
+// counts its LFs; the pairs of bytes across the parts' ends are judged after
+// it. The second pass knows from those counts the number of the first line
+// ending in each part: a part checks the records whose first line starts
+// right after one of its LFs (the first record belongs to the first part),
+// reading on past its end to finish the last of them, and measures their
+// lines; the lines after the last whole record belong to the part of that
+// partial record. Each part keeps its own findings and names; they are joined
+// in the order of the parts, so that the findings come in the very order the
+// checks of a line index give.
+
+// The set bits of a word, counted inline also where the build leaves out
+// the POPCNT instruction (std::popcount then calls a library routine).
+std::size_t BitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+}
+
+// What the first pass tells of a part.
+struct PartSurvey {
+    bool bad = false;       // a byte in the part needs the detailed scan
+    bool firstIsLf = false; // wants a CR at the end of the part before
+    bool lastIsCr = false;  // wants an LF at the start of the part after
+    std::size_t lfCount = 0;
+};
+
+#if !defined(__SSE2__)
+BlockMasks MasksScalar(const char* p) {
+    static const SpecialBytes table;
+    BlockMasks m{0, 0, 0};
+    for (unsigned k = 0; k < 64; ++k) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        m.cr |= std::uint64_t{c == '\r'} << k;
+        m.lf |= std::uint64_t{c == '\n'} << k;
+        m.odd |= std::uint64_t{c != '\r' && c != '\n' && table.special[c]} << k;
+    }
+    return m;
+}
+#endif
+
+template <typename Masks>
+PartSurvey SurveyPartWith(const char* bytes, std::size_t begin, std::size_t end, Masks masks) {
+    PartSurvey s;
+    if (begin == end)
+        return s;
+    s.firstIsLf = bytes[begin] == '\n';
+    s.lastIsCr = bytes[end - 1] == '\r';
+    std::uint64_t bad = 0;
+    // An LF that starts the part is paired by the part before.
+    std::uint64_t carry = s.firstIsLf ? 1 : 0;
+    std::size_t i = begin;
+    for (; i + 64 <= end; i += 64) {
+        const BlockMasks m = masks(bytes + i);
+        bad |= m.odd | (m.lf ^ ((m.cr << 1) | carry));
+        carry = m.cr >> 63;
+        s.lfCount += BitCount(m.lf);
+    }
+    // The rest of the last part, byte by byte.
+    static const SpecialBytes table;
+    if (carry != 0 && i < end && bytes[i] != '\n')
+        bad = 1;
+    for (; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++s.lfCount;
+            if (i > begin && bytes[i - 1] != '\r')
+                bad = 1;
+        } else if (c == '\r') {
+            if (i + 1 < end && bytes[i + 1] != '\n')
+                bad = 1;
+        } else if (table.special[c]) {
+            bad = 1;
+        }
+    }
+    s.bad = bad != 0;
+    return s;
+}
+
+#if defined(__SSE2__)
+__attribute__((target("avx2"), flatten)) PartSurvey
+SurveyPartAvx2(const char* bytes, std::size_t begin, std::size_t end) {
+    return SurveyPartWith(bytes, begin, end, [](const char* block) { return MasksAvx2(block); });
+}
+#endif
+
+PartSurvey SurveyPart(const char* bytes, std::size_t begin, std::size_t end) {
+#if defined(__SSE2__)
+    if (HasAvx2())
+        return SurveyPartAvx2(bytes, begin, end);
+    return SurveyPartWith(bytes, begin, end, MasksSse2);
+#else
+    return SurveyPartWith(bytes, begin, end, MasksScalar);
+#endif
+}
+
+// Where the parts start, and the end of the bytes after the last one.
+std::vector<std::size_t> PartBounds(std::size_t size) {
+    const std::size_t parts = PartsFor(size);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t k = 1; k < parts; ++k)
+        bounds[k] = size / parts * k / 64 * 64;
+    bounds[parts] = size;
+    return bounds;
+}
+
+// Whether the bytes are clean: no part needs a look, the ends of the parts
+// pair up, and the text ends with a line end.
+bool AllClean(const char* bytes, const std::vector<std::size_t>& bounds,
+              const std::vector<PartSurvey>& surveys) {
+    bool crBefore = false; // the part before ended with a CR
+    for (std::size_t k = 0; k < surveys.size(); ++k) {
+        if (bounds[k] == bounds[k + 1])
+            continue;
+        const PartSurvey& s = surveys[k];
+        if (s.bad || s.firstIsLf != crBefore)
+            return false;
+        crBefore = s.lastIsCr;
+    }
+    const std::size_t size = bounds.back();
+    // A last LF has its CR before it; a last CR would stand alone.
+    return size == 0 || bytes[size - 1] == '\n';
+}
+
+// The LFs of the block of bytes at block (the last one may be shorter), one
+// bit each.
+std::uint64_t LfMask(std::string_view bytes, std::size_t block) {
+    const char* const p = bytes.data() + block;
+    std::uint64_t lfs = 0;
+#if defined(__SSE2__)
+    if (block + 64 <= bytes.size()) {
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            lfs |= std::uint64_t{static_cast<std::uint32_t>(
+                       _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))}
+                   << (16 * k);
+        }
+        return lfs;
+    }
+#endif
+    for (std::size_t k = 0; k < 64 && block + k < bytes.size(); ++k)
+        lfs |= std::uint64_t{p[k] == '\n'} << k;
+    return lfs;
+}
+
+// What the second pass finds in a part.
+struct PartFindings {
+    std::vector<Finding> longLines;
+    std::vector<Finding> records;
+    std::size_t firstRecord = 0; // the first of the records it checked
+    std::vector<std::string_view> names;
+    // The first of its records whose name sorts before the one before it.
+    std::size_t disorder = std::string_view::npos;
+    // Of a sorted part: its adjacent equal names, each with the first record
+    // of its run of equal names, and the run of the last record so far.
+    std::vector<std::pair<std::size_t, std::size_t>> adjacentEqual;
+    std::size_t runStart = 0;
+
+    // A record whose lines start at start and end at the LFs ends (the CR
+    // of each line end right before its LF); first is its first line.
+    void checkRecord(const char* p, std::size_t start, const std::uint32_t* ends,
+                     std::size_t first) {
+        // Line k > 0 is ends[k] - ends[k - 1] - 2 bytes long; the widest
+        // gap is found without a branch a line.
+        std::uint32_t widest = 0;
+        for (std::size_t k = 1; k < CreatureRecordLines; ++k)
+            widest = std::max(widest, ends[k] - ends[k - 1]);
+        if (ends[0] - 1 - start > DisplayLineLimit || widest > DisplayLineLimit + 2)
+            checkLengths(start, ends, CreatureRecordLines, first);
+        const auto line = [&](std::size_t k) {
+            const std::size_t from = k == 0 ? start : ends[k - 1] + 1;
+            return std::string_view(p + from, ends[k] - 1 - from);
+        };
+        const RecordLines record{line(0), line(VitalityLine), line(ResilienceLine)};
+        CheckRecord(record, first, records);
+        const std::size_t r = first / CreatureRecordLines;
+        if (names.empty()) {
+            firstRecord = r;
+            runStart = r;
+        } else if (disorder == std::string_view::npos) {
+            const int order = CompareCreatureNames(names.back(), record.name);
+            if (order > 0)
+                disorder = r;
+            else if (order == 0)
+                adjacentEqual.emplace_back(runStart, r);
+            else
+                runStart = r;
+        }
+        names.push_back(record.name);
+    }
+
+    void checkLengths(std::size_t start, const std::uint32_t* ends, std::size_t count,
+                      std::size_t first) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (ends[k] - 1 - start > DisplayLineLimit)
+                longLines.push_back(LongLine(first + k, ends[k] - 1 - start));
+            start = ends[k] + 1;
+        }
+    }
+};
+
+// Writes where the LFs of a block at base lie to out, which has room for 16
+// more than there are, and returns their count. The first sixteen are
+// written without a branch, as most blocks have fewer.
+std::size_t FlattenLfs(std::uint64_t lfs, std::size_t base, std::uint32_t* out) {
+    const std::size_t count = BitCount(lfs);
+    const auto at = static_cast<std::uint32_t>(base);
+    for (std::size_t i = 0; i < 16; ++i) {
+        out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lfs));
+        lfs &= lfs - 1;
+    }
+    for (std::size_t i = 16; lfs != 0; ++i) {
+        out[i] = at + static_cast<std::uint32_t>(std::countr_zero(lfs));
+        lfs &= lfs - 1;
+    }
+    return count;
+}
+
+// Where the first record of the part [begin, end) starts: after the first
+// LF in it that ends the last line of a record; npos when none does. line
+// is the number of the line that ends at the first LF, and becomes that of
+// the record's first line.
+std::size_t FirstRecordStart(std::string_view bytes, std::size_t begin, std::size_t end,
+                             std::size_t& line) {
+    for (std::size_t block = begin; block < end; block += 64) {
+        for (std::uint64_t lfs = LfMask(bytes, block); lfs != 0; lfs &= lfs - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(lfs));
+            if (at >= end)
+                return std::string_view::npos;
+            if (line++ % CreatureRecordLines == CreatureRecordLines - 1)
+                return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Checks the part [begin, end) of clean bytes; line is the number of LFs
+// before it.
+void CheckCleanPart(std::string_view bytes, std::size_t begin, std::size_t end, std::size_t line,
+                    PartFindings& out) {
+    const char* const p = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t start = begin == 0 ? 0 : FirstRecordStart(bytes, begin, end, line);
+    if (start == std::string_view::npos)
+        return;
+    out.names.reserve((end - begin) / 64 + 1);
+    // The LFs are gathered a batch of blocks at a time and taken sixteen, a
+    // record's, at a time; fewer than sixteen wait for the next batch.
+    constexpr std::size_t BatchBlocks = 32;
+    std::uint32_t ends[CreatureRecordLines + 64 * BatchBlocks + 16];
+    std::size_t have = 0;
+    std::size_t block = start / 64 * 64;
+    std::uint64_t below = (std::uint64_t{1} << (start % 64)) - 1;
+    while (block < size) {
+        const std::size_t batchEnd = std::min(size, block + 64 * BatchBlocks);
+        for (; block < batchEnd; block += 64, below = 0) {
+            have += FlattenLfs(LfMask(bytes, block) & ~below, block, ends + have);
+        }
+        std::size_t taken = 0;
+        for (; have - taken >= CreatureRecordLines; taken += CreatureRecordLines) {
+            const std::uint32_t* const record = ends + taken;
+            out.checkRecord(p, start, record, line);
+            line += CreatureRecordLines;
+            start = record[CreatureRecordLines - 1] + std::size_t{1};
+            // The next record is the next part's when this LF lies there.
+            if (start > end)
+                return;
+        }
+        std::copy(ends + taken, ends + have, ends);
+        have -= taken;
+    }
+    // The lines of a last, partial record.
+    out.checkLengths(start, ends, have, line);
+}
+
+// Checks clean bytes whose parts the first pass surveyed.
+std::vector<Finding> CheckCleanParts(std::string_view bytes, const std::vector<std::size_t>& bounds,
+                                     const std::vector<PartSurvey>& surveys) {
+    const std::size_t parts = surveys.size();
+    std::vector<std::size_t> linesBefore(parts);
+    std::size_t lineCount = 0;
+    for (std::size_t k = 0; k < parts; ++k) {
+        linesBefore[k] = lineCount;
+        lineCount += surveys[k].lfCount;
+    }
+    std::vector<PartFindings> found(parts);
+    RunInParallel(parts, [&](std::size_t k) {
+        CheckCleanPart(bytes, bounds[k], bounds[k + 1], linesBefore[k], found[k]);
+    });
+
+    std::vector<Finding> out;
+    // A single line is the whole text but its CR LF.
+    CheckLineCount(lineCount,
+                   lineCount == 1 ? bytes.substr(0, bytes.size() - 2) : std::string_view(), out);
+    for (const PartFindings& f : found)
+        out.insert(out.end(), f.longLines.begin(), f.longLines.end());
+    for (const PartFindings& f : found)
+        out.insert(out.end(), f.records.begin(), f.records.end());
+
+    // The parts' names, joined as one pass over all records would see them.
+    bool sorted = true;
+    std::vector<Finding> duplicates;
+    std::size_t runStart = 0;
+    std::string_view lastName;
+    for (const PartFindings& f : found) {
+        if (f.names.empty())
+            continue;
+        const std::size_t r = f.firstRecord;
+        if (r > 0) {
+            const int order = CompareCreatureNames(lastName, f.names.front());
+            if (order > 0) {
+                sorted = false;
+                break;
+            }
+            if (order == 0)
+                duplicates.push_back(DuplicateName(f.names.front(), runStart, r));
+            else
+                runStart = r;
+        }
+        if (f.disorder != std::string_view::npos) {
+            sorted = false;
+            break;
+        }
+        for (const auto& [first, equal] : f.adjacentEqual)
+            duplicates.push_back(
+                DuplicateName(f.names[equal - r], first == r ? runStart : first, equal));
+        if (f.runStart != r)
+            runStart = f.runStart;
+        lastName = f.names.back();
+    }
+    if (sorted) {
+        out.insert(out.end(), duplicates.begin(), duplicates.end());
+    } else {
+        std::vector<std::string_view> names;
+        names.reserve(lineCount / CreatureRecordLines);
+        for (const PartFindings& f : found)
+            names.insert(names.end(), f.names.begin(), f.names.end());
+        CheckNames(names, out);
+    }
+    SortByLine(out);
+    return out;
+}
+
+std::vector<PartSurvey> SurveyParts(const char* bytes, const std::vector<std::size_t>& bounds) {
+    std::vector<PartSurvey> surveys(bounds.size() - 1);
+    RunInParallel(surveys.size(),
+                  [&](std::size_t k) { surveys[k] = SurveyPart(bytes, bounds[k], bounds[k + 1]); });
+    return surveys;
+}
+
+// Checks bytes whose parts are surveyed; indexLines gives their lines when
+// they are not clean.
+template <typename IndexLines>
+std::vector<Finding> CheckSurveyed(std::string_view raw, const std::vector<std::size_t>& bounds,
+                                   const std::vector<PartSurvey>& surveys, IndexLines indexLines) {
+    // The check of clean bytes keeps places in 32 bits, as a list does.
+    if (raw.size() <= Lines::MaxByteCount && AllClean(raw.data(), bounds, surveys))
+        return CheckCleanParts(raw, bounds, surveys);
+    std::vector<Finding> out;
+    CheckBytesInDetail(raw, out);
+    CheckContent(indexLines(), std::string_view::npos, out);
+    SortByLine(out);
+    return out;
+}
+
+// Reads up to size bytes at offset into p, fewer only at the end of the
+// file; returns how many, or sets failed.
+std::size_t ReadAt(int fd, char* p, std::size_t size, std::size_t offset,
+                   std::atomic<bool>& failed) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, p + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 } // namespace
@@ -441,7 +898,9 @@ std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines) {
 }
 
 std::vector<Finding> CheckBestiaryBytes(std::string_view raw) {
-    return CheckBestiary(raw, SplitLines(raw));
+    const std::vector<std::size_t> bounds = PartBounds(raw.size());
+    return CheckSurveyed(raw, bounds, SurveyParts(raw.data(), bounds),
+                         [&] { return SplitLines(raw); });
 }
 
 std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
@@ -457,30 +916,38 @@ std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
         throw FileOpenError(fileName);
     const auto size = static_cast<std::size_t>(st.st_size);
     Lines lines;
-    char* buffer = lines.rawBuffer(size);
-    // Read in pieces that stay in the cache while the survey and the line
-    // index take them.
-    constexpr std::size_t Piece = 256 * 1024;
-    ByteSurveyor surveyor;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, std::min(Piece, size - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileOpenError(fileName);
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-        surveyor.advance(buffer, got);
-        lines.indexAhead(got);
-    }
-    std::vector<Finding> out;
-    const std::size_t bound = CheckBytes(std::string_view(buffer, got), out, surveyor);
-    lines.splitInPlace(got);
-    CheckContent(lines, bound, out);
-    SortByLine(out);
-    return out;
+    char* const buffer = lines.rawBuffer(size);
+    const auto indexLines = [&](std::size_t bytes) {
+        return [&lines, bytes] {
+            lines.splitInPlace(bytes);
+            return std::move(lines);
+        };
+    };
+    // Each part is read by the thread that surveys it, while its bytes are
+    // in that core's cache.
+    const std::vector<std::size_t> bounds = PartBounds(size);
+    std::vector<PartSurvey> surveys(bounds.size() - 1);
+    std::atomic<bool> failed{false};
+    std::atomic<bool> shortRead{false};
+    RunInParallel(surveys.size(), [&](std::size_t k) {
+        const std::size_t wanted = bounds[k + 1] - bounds[k];
+        if (ReadAt(fd, buffer + bounds[k], wanted, bounds[k], failed) == wanted)
+            surveys[k] = SurveyPart(buffer, bounds[k], bounds[k + 1]);
+        else
+            shortRead = true;
+    });
+    if (failed)
+        throw FileOpenError(fileName);
+    if (!shortRead)
+        return CheckSurveyed(std::string_view(buffer, size), bounds, surveys, indexLines(size));
+    // The file became shorter while it was read: what it holds now is read
+    // again from its start.
+    const std::size_t got = ReadAt(fd, buffer, size, 0, failed);
+    if (failed)
+        throw FileOpenError(fileName);
+    const std::vector<std::size_t> shorter = PartBounds(got);
+    return CheckSurveyed(std::string_view(buffer, got), shorter, SurveyParts(buffer, shorter),
+                         indexLines(got));
 }
 
 } // namespace velmar::bestiar

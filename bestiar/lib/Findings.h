@@ -38,11 +38,14 @@ struct Finding {
 // raw is the file's bytes; lines what the loader makes of them.
 std::vector<Finding> CheckBestiary(std::string_view raw, const Lines& lines);
 
-// The same for the bytes of a file in memory.
+// The same for the bytes of a file in memory. Bytes whose every line ends in
+// CR LF and that hold no NUL or undefined byte are checked straight from the
+// bytes, a large text in parts at once; the findings are the same.
 std::vector<Finding> CheckBestiaryBytes(std::string_view raw);
 
-// Reads the file as the loader does, in one read into the list's own buffer,
-// and checks it. Throws FileOpenError when it cannot be read.
+// Reads the file into one buffer, as the loader does (a large one in parts
+// at once on the machine's cores), and checks it. Throws FileOpenError when
+// it cannot be read.
 std::vector<Finding> CheckBestiaryFile(const std::string& fileName);
 
 } // namespace velmar::bestiar

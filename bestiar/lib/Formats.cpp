@@ -4,11 +4,14 @@
 #include "bestiar/lib/Formats.h"
 
 #include "bestiar/lib/Csv.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
+#include "core/Parallel.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace velmar::bestiar {
 
@@ -43,16 +46,81 @@ namespace {
 
 constexpr std::size_t StreamChunk = 64 * 1024;
 
+// Hands the bytes at begin .. p to write in pieces of at most StreamChunk.
+bool WriteInPieces(const char* begin, const char* end,
+                   const std::function<bool(std::string_view)>& write) {
+    for (const char* at = begin; at != end;) {
+        const auto piece = std::min<std::size_t>(StreamChunk, static_cast<std::size_t>(end - at));
+        if (!write(std::string_view(at, piece)))
+            return false;
+        at += piece;
+    }
+    return true;
+}
+
+// Converts a long span of the saved form in parts on the machine's cores,
+// each into a buffer of its own, and writes the buffers in order. Dropping a
+// CR and converting a byte look at that byte alone, so the span may be cut
+// anywhere. The parts go in rounds of as many as a file is cut into at
+// most, a few megabytes, so that a large file is never held twice.
+class ParallelConverter {
+public:
+    ParallelConverter() : m_part(PartBytes()), m_round(std::max<std::size_t>(MostParts(), 2)) {}
+
+    bool put(std::string_view span, const std::function<bool(std::string_view)>& write) {
+        while (!span.empty()) {
+            const std::size_t count = std::min(m_round, (span.size() + m_part - 1) / m_part);
+            if (m_buffers.size() < count)
+                m_buffers.resize(count);
+            RunInParallel(count, [&](std::size_t k) {
+                Buffer& b = m_buffers[k];
+                // Room for three bytes a byte and what the conversion writes
+                // past its end.
+                if (!b.bytes)
+                    b.bytes = std::make_unique_for_overwrite<char[]>(3 * m_part + 16);
+                b.size = static_cast<std::size_t>(
+                    AppendUtf8WithoutCrTo(b.bytes.get(), span.substr(k * m_part, m_part)) -
+                    b.bytes.get());
+            });
+            for (std::size_t k = 0; k < count; ++k)
+                if (!WriteInPieces(m_buffers[k].bytes.get(),
+                                   m_buffers[k].bytes.get() + m_buffers[k].size, write))
+                    return false;
+            span.remove_prefix(std::min(span.size(), count * m_part));
+        }
+        return true;
+    }
+
+private:
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    std::size_t m_part;
+    std::size_t m_round; // parts a round
+    std::vector<Buffer> m_buffers;
+};
+
 // When no line holds a CR, LF or NUL of its own, the saved form of the list
 // (every line followed by CR LF) without its CRs is the text; it comes in a
-// few long spans, so the work is one conversion over the bytes.
+// few long spans, so the work is one conversion over the bytes, in parts at
+// once where a span is long.
 bool StreamSavedText(const Lines& lines, const std::function<bool(std::string_view)>& write) {
     // Room for the bytes the conversion writes past its end.
     std::unique_ptr<char[]> buffer(new char[StreamChunk + 16]);
     char* const begin = buffer.get();
     char* p = begin;
     bool written = true;
+    std::unique_ptr<ParallelConverter> parallel;
     const bool taken = lines.forEachSavedChunk([&](std::string_view span) {
+        if (span.size() >= 2 * PartBytes()) {
+            written = WriteInPieces(begin, p, write);
+            p = begin;
+            if (!parallel)
+                parallel = std::make_unique<ParallelConverter>();
+            written = written && parallel->put(span, write);
+            return written;
+        }
         while (!span.empty()) {
             const std::size_t room = (StreamChunk - static_cast<std::size_t>(p - begin)) / 3;
             if (room < 64) {
@@ -167,6 +235,12 @@ void CheckRecordStructure(const Lines& lines, std::vector<SourceProblem>& proble
                             " z 16 řádků; bestiář musí mít 16 řádků na bytost"});
 }
 
+ImportedLines Refused(std::vector<SourceProblem> problems) {
+    ImportedLines result;
+    result.problems = std::move(problems);
+    return result;
+}
+
 ImportedLines ImportText(std::string_view utf8) {
     ImportedLines result;
     EncodedText encoded = EncodeUtf8Text(utf8);
@@ -197,17 +271,13 @@ ImportedLines ImportText(std::string_view utf8) {
 }
 
 ImportedLines ImportCsv(std::string_view utf8) {
-    ImportedLines result;
     EncodedText encoded = EncodeUtf8Text(utf8);
-    if (!encoded.problems.empty()) {
-        result.problems = std::move(encoded.problems);
-        return result;
-    }
+    if (!encoded.problems.empty())
+        return Refused(std::move(encoded.problems));
     CsvTable table = ReadCsv(encoded.bytes);
-    if (!table.problems.empty()) {
-        result.problems = std::move(table.problems);
-        return result;
-    }
+    if (!table.problems.empty())
+        return Refused(std::move(table.problems));
+    ImportedLines result;
     if (table.rows.empty()) {
         result.problems.push_back({1, 1, "chybí řádek záhlaví se sloupci bytosti"});
         return result;

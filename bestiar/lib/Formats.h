@@ -63,6 +63,9 @@ struct ImportedLines {
     std::vector<SourceProblem> problems;
 };
 
+// An import refused for its problems, without lines.
+ImportedLines Refused(std::vector<SourceProblem> problems);
+
 ImportedLines ImportText(std::string_view utf8);
 ImportedLines ImportCsv(std::string_view utf8);
 

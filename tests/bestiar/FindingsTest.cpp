@@ -3,6 +3,7 @@
 
 #include "bestiar/lib/Findings.h"
 #include "BestiaryTestSupport.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiary/BestiaryFile.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,41 @@ Bytes LfOnly(const Bytes& crlf) {
         if (c != '\r')
             out += c;
     return out;
+}
+
+// Small parts, so that the bytes of a record lie in several.
+class SmallParts {
+public:
+    explicit SmallParts(std::size_t bytes) { SetPartBytes(bytes); }
+    ~SmallParts() { SetPartBytes(0); }
+    SmallParts(const SmallParts&) = delete;
+    SmallParts& operator=(const SmallParts&) = delete;
+};
+
+// The findings of one pass over a line index, which the checks of bytes in
+// parts must give exactly, texts and order included.
+std::vector<Finding> ByLineIndex(const Bytes& bytes) {
+    return CheckBestiary(bytes, SplitLines(bytes));
+}
+
+// Cut into parts of every size from one block up, the bytes give the
+// findings of the line index.
+void ExpectSameInEveryCut(const Bytes& bytes, const std::string& what) {
+    const std::vector<Finding> expected = ByLineIndex(bytes);
+    for (std::size_t part = 64; part < bytes.size() + 64; part += 64) {
+        const SmallParts parts(part);
+        EXPECT_EQ(CheckBestiaryBytes(bytes), expected) << what << ", parts of " << part;
+    }
+}
+
+TEST_P(Findings, SameInParts) {
+    const Case& c = GetParam();
+    EXPECT_EQ(Codes(ByLineIndex(c.bytes)), c.expected) << c.what;
+    for (const std::size_t part : {64u, 128u, 192u, 320u}) {
+        const SmallParts parts(part);
+        EXPECT_EQ(CheckBestiaryBytes(c.bytes), ByLineIndex(c.bytes))
+            << c.what << ", parts of " << part;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,6 +221,98 @@ TEST(Findings, LargeFileReadInPiecesFindsWhatTheBytesShow) {
             bytes[at] = odd;
             test::WriteBytes(file, bytes);
             EXPECT_EQ(CheckBestiaryFile(file), CheckBestiaryBytes(bytes)) << at;
+        }
+    }
+}
+
+// What lies across the ends of parts: names equal or out of order in
+// records of two parts, a run of equal names over three, findings in
+// records on both sides of an end, and the lines of a partial last record.
+TEST(Findings, AcrossTheEndsOfParts) {
+    const Bytes longLine(65537, 'x');
+    struct Cut {
+        const char* what;
+        Bytes bytes;
+        Expected expected;
+    };
+    const Cut cuts[] = {
+        {"equal names", Goblin + Orc + Orc + Troll, {{33, "duplicate-name"}}},
+        {"a run of equal names",
+         Goblin + Orc + Orc + Orc + Troll,
+         {{33, "duplicate-name"}, {49, "duplicate-name"}}},
+        {"out of order, then duplicates by hash",
+         Goblin + Troll + Orc + Orc + Goblin,
+         {{33, "order"}, {49, "duplicate-name"}, {65, "duplicate-name"}}},
+        {"out of order after equal names",
+         Orc + Orc + Goblin,
+         {{17, "duplicate-name"}, {33, "order"}}},
+        {"findings in neighbouring records",
+         JoinLines(Record("A", 2, "3x1")) + JoinLines(Record("B", 5, "37")) +
+             JoinLines(Record("", 2, "0+0")),
+         {{3, "vitality"},
+          {22, "resilience-range"},
+          {33, "empty-name"},
+          {33, "order"},
+          {35, "vitality-lifeless"}}},
+        {"a long line in a record and in a partial one",
+         JoinLines(Record("A", 7, longLine)) + "x\r\n" + longLine + "\r\n",
+         {{8, "line-length"}, {17, "line-count"}, {18, "line-length"}}},
+    };
+    for (const Cut& c : cuts) {
+        EXPECT_EQ(Codes(ByLineIndex(c.bytes)), c.expected) << c.what;
+        ExpectSameInEveryCut(c.bytes, c.what);
+    }
+}
+
+// A larger sorted file with its findings spread over it, cut into parts of
+// a few kilobytes, read from a file as well.
+TEST(Findings, FileInPartsFindsWhatTheLineIndexFinds) {
+    test::TempDir dir;
+    std::vector<Bytes> records;
+    for (int r = 0; r < 400; ++r)
+        records.push_back("Bytost " + std::to_string(100000 + r));
+    records[100] = records[99];
+    records[101] = records[99];
+    records[250] = "Bytost 000";
+    Bytes bytes;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        Lines record = MakeRecord(records[r]);
+        if (r % 37 == 0)
+            record.set(5, "x");
+        if (r % 53 == 1)
+            record.set(2, "3+9");
+        bytes += JoinLines(record);
+    }
+    const std::string file = dir.file("big.bst");
+    test::WriteBytes(file, bytes);
+    const std::vector<Finding> expected = ByLineIndex(bytes);
+    EXPECT_GT(expected.size(), 20u);
+    for (const std::size_t part : {64u, 1000u, 4096u, 20000u}) {
+        const SmallParts parts(part);
+        EXPECT_EQ(CheckBestiaryBytes(bytes), expected) << part;
+        EXPECT_EQ(CheckBestiaryFile(file), expected) << part;
+    }
+    // Sorted again but for a pair of equal names, the file has only that
+    // finding, wherever the parts end.
+    Bytes sorted;
+    for (int r = 0; r < 400; ++r)
+        sorted += JoinLines(MakeRecord("Bytost " + std::to_string(100000 + r - (r == 300))));
+    ExpectSameInEveryCut(sorted, "sorted");
+    EXPECT_EQ(Codes(CheckBestiaryBytes(sorted)), (Expected{{300 * 16 + 1, "duplicate-name"}}));
+}
+
+// A line end other than CR LF, a NUL or an undefined byte is found at
+// every place, also where it ends a part or starts one.
+TEST(Findings, OddBytesAtTheEndsOfParts) {
+    const Bytes clean = Goblin + Orc + Troll;
+    for (std::size_t at = 0; at < clean.size(); ++at) {
+        for (const char odd : {'\n', '\r', '\x98', '\0'}) {
+            Bytes bytes = clean;
+            bytes[at] = odd;
+            for (const std::size_t part : {64u, 128u}) {
+                const SmallParts parts(part);
+                EXPECT_EQ(CheckBestiaryBytes(bytes), ByLineIndex(bytes)) << at << " " << part;
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "BestiaryTestSupport.h"
 #include "bestiar/lib/Csv.h"
 #include "bestiar/lib/Ordering.h"
+#include "bestiar/lib/Parts.h"
 #include "bestiar/lib/Search.h"
 #include "bestiar/lib/Unicode.h"
 #include "bestiary/BestiaryFile.h"
@@ -221,6 +222,34 @@ TEST(Formats, StreamedTextOfLoadedListsIsTheWholeText) {
         })) << c.what;
         EXPECT_EQ(streamed, ExportText(c.lines)) << c.what;
     }
+}
+
+// Long spans are converted in parts at once; the text, its pieces and a
+// write that refuses stay as they are, whatever the size of the parts.
+TEST(Formats, StreamedTextInPartsIsTheWholeText) {
+    Bytes everyByte;
+    for (unsigned b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            everyByte += static_cast<char>(b);
+    Bytes text;
+    for (int r = 0; r < 300; ++r)
+        text += everyByte.substr(static_cast<std::size_t>(r) % 200) + "\r\n\r\n";
+    const Lines lines = SplitLines(text + Bytes(150000, '\xE8') + "\r\n");
+    const std::string expected = ExportText(lines);
+    for (const std::size_t part : {64u, 1000u, 4096u}) {
+        SetPartBytes(part);
+        std::string streamed;
+        EXPECT_TRUE(StreamText(lines, [&](std::string_view piece) {
+            EXPECT_LE(piece.size(), 64u * 1024u);
+            streamed += piece;
+            return true;
+        }));
+        EXPECT_EQ(streamed, expected) << part;
+        std::size_t calls = 0;
+        EXPECT_FALSE(StreamText(lines, [&](std::string_view) { return ++calls < 3; })) << part;
+        EXPECT_EQ(calls, 3u) << part;
+    }
+    SetPartBytes(0);
 }
 
 TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {

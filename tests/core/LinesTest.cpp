@@ -409,18 +409,21 @@ TEST(Lines, LongTextsSplitAsTheSimpleRulesSayInAnyOrderOfReading) {
         int oddInThousand; // lines that end other than with CR LF
         bool nul;
         std::size_t aheadStep; // 0: no indexing ahead
+        int emptyInTen = 0;    // lines left empty, so that blocks hold many line ends
     } cases[] = {
-        {15, 8, 0, false, 0},       {16, 8, 0, false, 0},    {17, 8, 0, false, 0},
-        {33, 0, 0, false, 0},       {500, 12, 0, false, 0},  {500, 12, 0, false, 100},
-        {500, 200, 0, false, 7},    {700, 12, 50, false, 0}, {700, 12, 50, false, 64},
-        {700, 3, 300, false, 0},    {900, 20, 10, true, 0},  {900, 20, 10, true, 333},
-        {2000, 90, 2, false, 4096}, {300, 1, 0, false, 0},   {300, 2, 0, false, 128},
+        {15, 8, 0, false, 0},       {16, 8, 0, false, 0},          {17, 8, 0, false, 0},
+        {33, 0, 0, false, 0},       {500, 12, 0, false, 0},        {500, 12, 0, false, 100},
+        {500, 200, 0, false, 7},    {700, 12, 50, false, 0},       {700, 12, 50, false, 64},
+        {700, 3, 300, false, 0},    {900, 20, 10, true, 0},        {900, 20, 10, true, 333},
+        {2000, 90, 2, false, 4096}, {300, 1, 0, false, 0},         {300, 2, 0, false, 128},
+        {3000, 60, 0, false, 0, 8}, {3000, 60, 3, false, 1000, 7},
     };
     std::mt19937 random(15);
     for (const auto& c : cases) {
         std::string text;
         for (std::size_t i = 0; i < c.lines; ++i) {
-            const std::size_t length = c.longest ? random() % (c.longest + 1) : 0;
+            const bool empty = c.emptyInTen > 0 && static_cast<int>(random() % 10) < c.emptyInTen;
+            const std::size_t length = c.longest && !empty ? random() % (c.longest + 1) : 0;
             for (std::size_t k = 0; k < length; ++k)
                 text += static_cast<char>('a' + random() % 26);
             if (static_cast<int>(random() % 1000) >= c.oddInThousand)
