@@ -338,9 +338,12 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b
 // The whole fast pass in one loop whose state stays in registers: it counts
 // lines and finds the start of each group with BMI2's bit deposit, without a
 // branch that depends on the data unless a block holds more than sixteen
-// line ends.
-__attribute__((target("avx2,bmi2"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
-                                                          std::uint64_t& carry) {
+// line ends. A batch of blocks is first taken as if it were regular, its
+// bytes compared in vector registers with the bytes one before them, so
+// that only the LFs leave them; a batch that proves not to be is taken
+// again block by block, up to the block that cannot be taken.
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::size_t FastAvx2(Splitter& s, std::size_t p,
+                                                                     std::uint64_t& carry) {
     constexpr std::size_t Batch = 256; // blocks between two looks at the room
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
@@ -353,43 +356,87 @@ __attribute__((target("avx2,bmi2"))) std::size_t FastAvx2(Splitter& s, std::size
     bool stopped = false;
     while (!stopped && p + 64 <= s.size) {
         std::uint32_t* const out = chunk.starts.room(4 * Batch);
+        const std::size_t batchStart = p;
+        // The text's first block has no byte before it to be compared with,
+        // so it is a batch of its own, taken exactly.
+        const std::size_t batchEnd = p + 64 * (p == 0 ? 1 : std::min(Batch, (s.size - p) / 64));
+        const std::size_t linesBefore = lines;
+        const std::size_t endsBefore = ends;
         std::size_t made = 0;
-        const std::size_t batchEnd = std::min(s.size, p + 64 * Batch);
-        for (; p + 64 <= batchEnd; p += 64) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
-            const std::uint64_t lfs = Mask64(a, b, lf);
-            const std::uint64_t crs = Mask64(a, b, cr);
-            if ((Mask64(a, b, zero) | (((crs << 1) | before) ^ lfs)) != 0) {
-                stopped = true;
+        for (bool exact = p == 0;; exact = true) {
+            __m256i bad = zero;
+            for (; p < batchEnd; p += 64) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p));
+                const __m256i b =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 32));
+                const __m256i aLf = _mm256_cmpeq_epi8(a, lf);
+                const __m256i bLf = _mm256_cmpeq_epi8(b, lf);
+                const std::uint64_t lfs =
+                    std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(aLf))} |
+                    std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(bLf))} << 32;
+                if (exact) {
+                    const std::uint64_t crs = Mask64(a, b, cr);
+                    if ((Mask64(a, b, zero) | (((crs << 1) | before) ^ lfs)) != 0) {
+                        stopped = true;
+                        break;
+                    }
+                    before = crs >> 63;
+                } else {
+                    const __m256i aBefore =
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p - 1));
+                    const __m256i bBefore =
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.text + p + 31));
+                    const __m256i aBad =
+                        _mm256_or_si256(_mm256_xor_si256(_mm256_cmpeq_epi8(aBefore, cr), aLf),
+                                        _mm256_cmpeq_epi8(a, zero));
+                    const __m256i bBad =
+                        _mm256_or_si256(_mm256_xor_si256(_mm256_cmpeq_epi8(bBefore, cr), bLf),
+                                        _mm256_cmpeq_epi8(b, zero));
+                    bad = _mm256_or_si256(bad, _mm256_or_si256(aBad, bBad));
+                }
+                const auto count = static_cast<std::size_t>(std::popcount(lfs));
+                // The LFs of the block before the one that ends a group's
+                // last line.
+                std::size_t skip = GroupMask - (lines & GroupMask);
+                if (count > skip + LineChunk::GroupLines) [[unlikely]] {
+                    std::uint64_t rest = lfs;
+                    std::size_t left = count;
+                    while (left > skip) {
+                        rest = _pdep_u64(std::uint64_t{1} << skip, rest);
+                        out[made++] = static_cast<std::uint32_t>(
+                            p + 1 + static_cast<std::size_t>(std::countr_zero(rest)));
+                        rest = lfs & ~((rest << 1) - 1);
+                        left -= skip + 1;
+                        skip = GroupMask;
+                    }
+                } else {
+                    // Written whether or not a group starts here, and
+                    // counted by the bit count, so that the compiler makes
+                    // no branch of it.
+                    const std::uint64_t last = _pdep_u64(std::uint64_t{1} << skip, lfs);
+                    out[made] = static_cast<std::uint32_t>(p + 1 + _tzcnt_u64(last));
+                    made += static_cast<std::size_t>(_mm_popcnt_u64(last));
+                }
+                lines += count;
+                ends += count;
+            }
+            if (exact)
+                break;
+            if (_mm256_testz_si256(bad, bad)) {
+                before = s.text[batchEnd - 1] == '\r' ? 1 : 0;
                 break;
             }
-            before = crs >> 63;
-            const auto count = static_cast<std::size_t>(std::popcount(lfs));
-            // The LFs of the block before the one that ends a group's last
-            // line.
-            std::size_t skip = GroupMask - (lines & GroupMask);
-            if (count > skip + LineChunk::GroupLines) [[unlikely]] {
-                std::uint64_t rest = lfs;
-                std::size_t left = count;
-                while (left > skip) {
-                    rest = _pdep_u64(std::uint64_t{1} << skip, rest);
-                    out[made++] = static_cast<std::uint32_t>(
-                        p + 1 + static_cast<std::size_t>(std::countr_zero(rest)));
-                    rest = lfs & ~((rest << 1) - 1);
-                    left -= skip + 1;
-                    skip = GroupMask;
-                }
-            } else {
-                const std::uint64_t last = _pdep_u64(std::uint64_t{1} << skip, lfs);
-                out[made] = static_cast<std::uint32_t>(
-                    p + 1 + static_cast<std::size_t>(std::countr_zero(last)));
-                made += last != 0 ? 1 : 0;
-            }
-            const std::size_t afterLast = p + 64 - static_cast<std::size_t>(std::countl_zero(lfs));
-            lineStart = lfs != 0 ? afterLast : lineStart;
-            lines += count;
-            ends += count;
+            p = batchStart;
+            lines = linesBefore;
+            ends = endsBefore;
+            made = 0;
+        }
+        if (lines != linesBefore) {
+            // The line after the last LF of the batch starts where the
+            // index goes on.
+            const void* lastLf = memrchr(s.text + batchStart, '\n', p - batchStart);
+            if (lastLf != nullptr)
+                lineStart = static_cast<std::size_t>(static_cast<const char*>(lastLf) - s.text) + 1;
         }
         chunk.starts.commit(made);
     }
@@ -427,7 +474,8 @@ std::size_t FastSse2(Splitter& s, std::size_t p, std::uint64_t& carry) {
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
     return has;
 }
 #endif

@@ -3,10 +3,11 @@
 
 // Splitting a bestiary text into lines and joining the lines again.
 //
-// The input is the raw content of a file. SplitLines must agree with a
-// reference splitter written here from the file format, give no line that
-// holds CR, LF or NUL, and JoinLines must put exactly CR LF after every line,
-// so that saved lines load again as the same lines. ListCreatureNames must
+// The input is the raw content of a file. SplitLines, and the split of a
+// list's raw buffer, must agree with a reference splitter written here from
+// the file format, give no line that holds CR, LF or NUL, and JoinLines must
+// put exactly CR LF after every line, so that saved lines load again as the
+// same lines. ListCreatureNames must
 // give the name line of every whole 16-line record. A text whose every line
 // ends in CR LF saves back byte for byte. Then a run of edits chosen from the
 // text (copies, set, insert, replace, erase, push_back, with lines cut from
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Lines expected = ReferenceSplit(text);
     FuzzCheck(lines == expected, "SplitLines differs from the reference splitter",
               [&] { return "got " + Describe(lines) + ", expected " + Describe(expected); });
+    {
+        // The list itself finds the NUL in the raw bytes of a file.
+        Lines raw;
+        if (size > 0)
+            std::memcpy(raw.rawBuffer(size), data, size);
+        raw.splitInPlace(size);
+        FuzzCheck(raw == expected, "splitInPlace differs from the reference splitter",
+                  [&] { return "got " + Describe(raw) + ", expected " + Describe(expected); });
+    }
 
     for (const std::string_view line : lines)
         FuzzCheck(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,

@@ -466,6 +466,28 @@ TEST(Lines, LongTextsSplitAsTheSimpleRulesSayInAnyOrderOfReading) {
     }
 }
 
+TEST(Lines, ANulOrALoneLineEndAtAnyPlaceOfALongRegularTextIsSeen) {
+    // Past the first batches of blocks, at every place of two blocks: a NUL
+    // in a line or in place of its CR or LF, or a lone CR or LF.
+    std::string regular;
+    for (std::size_t i = 0; regular.size() < 40000; ++i)
+        regular += std::string(i % 13, static_cast<char>('a' + i % 26)) + "\r\n";
+    for (std::size_t at = 33000; at < 33000 + 128; ++at)
+        for (const char put : {'\0', 'x', '\r', '\n'}) {
+            std::string text = regular;
+            if (text[at] == put || (put == 'x' && text[at] != '\r' && text[at] != '\n'))
+                continue;
+            text[at] = put;
+            SCOPED_TRACE(testing::Message() << "byte " << at << " made " << int{put});
+            Lines lines;
+            std::memcpy(lines.rawBuffer(text.size()), text.data(), text.size());
+            lines.splitInPlace(text.size());
+            const Strings expected = SimpleSplit(text);
+            ASSERT_EQ(lines, expected);
+            ASSERT_EQ(lines.byteCount(), Lines(expected).byteCount());
+        }
+}
+
 TEST(Lines, CopiesShareTheLoadedBytesUntilOneChanges) {
     const std::string text = "Orc\r\n\r\n3+1\r\nTroll\r\n";
     Lines loaded;
