@@ -219,22 +219,30 @@ int Export(const Context& c) {
     if (format != "text" && format != "md" && format != "csv" && format != "json")
         return Misuse("export umí --format=text, md, csv nebo json");
     const std::string file = Native(c.args.front());
+    if (format == "text") {
+        // The text keeps every line, so that no file is refused.
+        try {
+            StreamTextFile(file, [](std::string_view piece) {
+                return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+            });
+        } catch (const Error&) {
+            Say(file + ": soubor nelze přečíst");
+            return Failure;
+        }
+        return Ok;
+    }
     const std::optional<Lines> lines = Load(file);
     if (!lines)
         return Failure;
     std::string out;
-    if (format == "text")
-        StreamText(*lines, [](std::string_view piece) {
-            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-        });
-    else if (format == "md")
+    if (format == "md")
         out = ExportMarkdown(*lines);
     else if (format == "csv")
         out = ExportCsv(*lines);
     else
         out = ExportJson(*lines);
     Print(stdout, out);
-    if (format != "text" && IsDamagedContent(*lines)) {
+    if (IsDamagedContent(*lines)) {
         const std::size_t whole = RecordCount(*lines) * CreatureRecordLines;
         Say(At(file, whole + 1,
                "neúplná poslední bytost (" + LineCountText(lines->size() - whole) +

@@ -5,9 +5,10 @@
 // creatures, each row against the floor of reading the same file in the same
 // run (one open, fstat and read into memory that is not initialised first):
 //   check                         what "velmar-bestiar check" does;
-//   export --format=text          load, convert to UTF-8, write to /dev/null.
-// Beside them, for reference, what the loader alone costs against the floor
-// and what the two rows cost against the loader.
+//   export --format=text          what "velmar-bestiar export" does: read,
+//                                 convert to UTF-8, write to /dev/null.
+// Beside them, for reference, what the program's loader costs against the
+// floor and what the two rows cost against it.
 // After the run the two ratios are printed with their targets.
 
 #include "../Floors.h"
@@ -83,7 +84,7 @@ void Check(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * TheFixture().size());
 }
 
-// Not a floor but the loader alone, which both rows above must pass through.
+// Not a floor but the program's loader, which indexes every line.
 void Load(benchmark::State& state) {
     const std::string name = TheFixture().source();
     for (auto _ : state) {
@@ -97,8 +98,7 @@ void ExportText(benchmark::State& state) {
     const std::string name = TheFixture().source();
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (auto _ : state) {
-        const velmar::Lines lines = velmar::LoadBestiaryFile(name);
-        const bool written = velmar::bestiar::StreamText(lines, [&](std::string_view piece) {
+        const bool written = velmar::bestiar::StreamTextFile(name, [&](std::string_view piece) {
             return ::write(null, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
         });
         if (!written)

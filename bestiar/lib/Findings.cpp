@@ -3,6 +3,7 @@
 
 #include "bestiar/lib/Findings.h"
 
+#include "bestiar/lib/ByteMasks.h"
 #include "bestiar/lib/Formats.h"
 #include "bestiar/lib/Parts.h"
 #include "bestiar/lib/Unicode.h"
@@ -18,9 +19,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,10 +29,6 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmar::bestiar {
 namespace {
@@ -50,16 +45,6 @@ std::string Hex2(unsigned byte) {
 std::string Times(std::size_t count) {
     return count == 1 ? std::string() : " (" + std::to_string(count) + "×)";
 }
-
-// Bytes that need a look: CR, LF, NUL and the undefined ones.
-struct SpecialBytes {
-    std::array<bool, 256> special{};
-    SpecialBytes() {
-        special['\r'] = special['\n'] = special[0] = true;
-        for (unsigned b = 0x80; b < 256; ++b)
-            special[b] = IsUndefinedCp1250Byte(static_cast<unsigned char>(b));
-    }
-};
 
 struct Seen {
     std::size_t first = 0;
@@ -148,56 +133,6 @@ struct ByteSurvey {
     bool clean = false;
     std::size_t longestLineBound = std::string_view::npos;
 };
-
-// Per block of 64 bytes, a bit for each byte: CR, LF, and the bytes that are
-// never clean (NUL and the undefined ones).
-struct BlockMasks {
-    std::uint64_t cr;
-    std::uint64_t lf;
-    std::uint64_t odd;
-};
-
-#if defined(__SSE2__)
-constexpr unsigned char OddBytes[] = {0, 0x81, 0x83, 0x88, 0x90, 0x98};
-
-__attribute__((target("avx2"))) inline std::uint64_t Mask64(__m256i a, __m256i b, char c) {
-    const __m256i v = _mm256_set1_epi8(c);
-    const auto lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, v)));
-    const auto hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, v)));
-    return lo | (std::uint64_t{hi} << 32);
-}
-
-__attribute__((target("avx2"))) inline BlockMasks MasksAvx2(const char* p) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    std::uint64_t odd = 0;
-    for (const unsigned char c : OddBytes)
-        odd |= Mask64(a, b, static_cast<char>(c));
-    return {Mask64(a, b, '\r'), Mask64(a, b, '\n'), odd};
-}
-
-inline BlockMasks MasksSse2(const char* p) {
-    BlockMasks m{0, 0, 0};
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const auto bits = [&](char c) {
-            return std::uint64_t{static_cast<std::uint32_t>(
-                       _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))))}
-                   << (16 * k);
-        };
-        m.cr |= bits('\r');
-        m.lf |= bits('\n');
-        for (const unsigned char c : OddBytes)
-            m.odd |= bits(static_cast<char>(c));
-    }
-    return m;
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
 
 // The survey can follow a buffer while it fills: advance takes the blocks
 // that the bytes so far complete, finish the rest.
@@ -512,120 +447,6 @@ void SortByLine(std::vector<Finding>& out) {
 // in the order of the parts, so that the findings come in the very order the
 // checks of a line index give.
 
-// The set bits of a word, counted inline also where the build leaves out
-// the POPCNT instruction (std::popcount then calls a library routine).
-std::size_t BitCount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
-}
-
-// What the first pass tells of a part.
-struct PartSurvey {
-    bool bad = false;       // a byte in the part needs the detailed scan
-    bool firstIsLf = false; // wants a CR at the end of the part before
-    bool lastIsCr = false;  // wants an LF at the start of the part after
-    std::size_t lfCount = 0;
-};
-
-#if !defined(__SSE2__)
-BlockMasks MasksScalar(const char* p) {
-    static const SpecialBytes table;
-    BlockMasks m{0, 0, 0};
-    for (unsigned k = 0; k < 64; ++k) {
-        const auto c = static_cast<unsigned char>(p[k]);
-        m.cr |= std::uint64_t{c == '\r'} << k;
-        m.lf |= std::uint64_t{c == '\n'} << k;
-        m.odd |= std::uint64_t{c != '\r' && c != '\n' && table.special[c]} << k;
-    }
-    return m;
-}
-#endif
-
-template <typename Masks>
-PartSurvey SurveyPartWith(const char* bytes, std::size_t begin, std::size_t end, Masks masks) {
-    PartSurvey s;
-    if (begin == end)
-        return s;
-    s.firstIsLf = bytes[begin] == '\n';
-    s.lastIsCr = bytes[end - 1] == '\r';
-    std::uint64_t bad = 0;
-    // An LF that starts the part is paired by the part before.
-    std::uint64_t carry = s.firstIsLf ? 1 : 0;
-    std::size_t i = begin;
-    for (; i + 64 <= end; i += 64) {
-        const BlockMasks m = masks(bytes + i);
-        bad |= m.odd | (m.lf ^ ((m.cr << 1) | carry));
-        carry = m.cr >> 63;
-        s.lfCount += BitCount(m.lf);
-    }
-    // The rest of the last part, byte by byte.
-    static const SpecialBytes table;
-    if (carry != 0 && i < end && bytes[i] != '\n')
-        bad = 1;
-    for (; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n') {
-            ++s.lfCount;
-            if (i > begin && bytes[i - 1] != '\r')
-                bad = 1;
-        } else if (c == '\r') {
-            if (i + 1 < end && bytes[i + 1] != '\n')
-                bad = 1;
-        } else if (table.special[c]) {
-            bad = 1;
-        }
-    }
-    s.bad = bad != 0;
-    return s;
-}
-
-#if defined(__SSE2__)
-__attribute__((target("avx2"), flatten)) PartSurvey
-SurveyPartAvx2(const char* bytes, std::size_t begin, std::size_t end) {
-    return SurveyPartWith(bytes, begin, end, [](const char* block) { return MasksAvx2(block); });
-}
-#endif
-
-PartSurvey SurveyPart(const char* bytes, std::size_t begin, std::size_t end) {
-#if defined(__SSE2__)
-    if (HasAvx2())
-        return SurveyPartAvx2(bytes, begin, end);
-    return SurveyPartWith(bytes, begin, end, MasksSse2);
-#else
-    return SurveyPartWith(bytes, begin, end, MasksScalar);
-#endif
-}
-
-// Where the parts start, and the end of the bytes after the last one.
-std::vector<std::size_t> PartBounds(std::size_t size) {
-    const std::size_t parts = PartsFor(size);
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t k = 1; k < parts; ++k)
-        bounds[k] = size / parts * k / 64 * 64;
-    bounds[parts] = size;
-    return bounds;
-}
-
-// Whether the bytes are clean: no part needs a look, the ends of the parts
-// pair up, and the text ends with a line end.
-bool AllClean(const char* bytes, const std::vector<std::size_t>& bounds,
-              const std::vector<PartSurvey>& surveys) {
-    bool crBefore = false; // the part before ended with a CR
-    for (std::size_t k = 0; k < surveys.size(); ++k) {
-        if (bounds[k] == bounds[k + 1])
-            continue;
-        const PartSurvey& s = surveys[k];
-        if (s.bad || s.firstIsLf != crBefore)
-            return false;
-        crBefore = s.lastIsCr;
-    }
-    const std::size_t size = bounds.back();
-    // A last LF has its CR before it; a last CR would stand alone.
-    return size == 0 || bytes[size - 1] == '\n';
-}
-
 // The LFs of the block of bytes at block (the last one may be shorter), one
 // bit each.
 std::uint64_t LfMask(std::string_view bytes, std::size_t block) {
@@ -845,13 +666,6 @@ std::vector<Finding> CheckCleanParts(std::string_view bytes, const std::vector<s
     return out;
 }
 
-std::vector<PartSurvey> SurveyParts(const char* bytes, const std::vector<std::size_t>& bounds) {
-    std::vector<PartSurvey> surveys(bounds.size() - 1);
-    RunInParallel(surveys.size(),
-                  [&](std::size_t k) { surveys[k] = SurveyPart(bytes, bounds[k], bounds[k + 1]); });
-    return surveys;
-}
-
 // Checks bytes whose parts are surveyed; indexLines gives their lines when
 // they are not clean.
 template <typename IndexLines>
@@ -865,26 +679,6 @@ std::vector<Finding> CheckSurveyed(std::string_view raw, const std::vector<std::
     CheckContent(indexLines(), std::string_view::npos, out);
     SortByLine(out);
     return out;
-}
-
-// Reads up to size bytes at offset into p, fewer only at the end of the
-// file; returns how many, or sets failed.
-std::size_t ReadAt(int fd, char* p, std::size_t size, std::size_t offset,
-                   std::atomic<bool>& failed) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, p + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
 }
 
 } // namespace
@@ -904,50 +698,8 @@ std::vector<Finding> CheckBestiaryBytes(std::string_view raw) {
 }
 
 std::vector<Finding> CheckBestiaryFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw FileOpenError(fileName);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBestiaryFileSize)
-        throw FileOpenError(fileName);
-    const auto size = static_cast<std::size_t>(st.st_size);
-    Lines lines;
-    char* const buffer = lines.rawBuffer(size);
-    const auto indexLines = [&](std::size_t bytes) {
-        return [&lines, bytes] {
-            lines.splitInPlace(bytes);
-            return std::move(lines);
-        };
-    };
-    // Each part is read by the thread that surveys it, while its bytes are
-    // in that core's cache.
-    const std::vector<std::size_t> bounds = PartBounds(size);
-    std::vector<PartSurvey> surveys(bounds.size() - 1);
-    std::atomic<bool> failed{false};
-    std::atomic<bool> shortRead{false};
-    RunInParallel(surveys.size(), [&](std::size_t k) {
-        const std::size_t wanted = bounds[k + 1] - bounds[k];
-        if (ReadAt(fd, buffer + bounds[k], wanted, bounds[k], failed) == wanted)
-            surveys[k] = SurveyPart(buffer, bounds[k], bounds[k + 1]);
-        else
-            shortRead = true;
-    });
-    if (failed)
-        throw FileOpenError(fileName);
-    if (!shortRead)
-        return CheckSurveyed(std::string_view(buffer, size), bounds, surveys, indexLines(size));
-    // The file became shorter while it was read: what it holds now is read
-    // again from its start.
-    const std::size_t got = ReadAt(fd, buffer, size, 0, failed);
-    if (failed)
-        throw FileOpenError(fileName);
-    const std::vector<std::size_t> shorter = PartBounds(got);
-    return CheckSurveyed(std::string_view(buffer, got), shorter, SurveyParts(buffer, shorter),
-                         indexLines(got));
+    SurveyedFile file = ReadSurveyed(fileName);
+    return CheckSurveyed(file.view(), file.bounds, file.surveys, [&] { return file.index(); });
 }
 
 } // namespace velmar::bestiar

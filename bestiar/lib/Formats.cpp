@@ -169,6 +169,22 @@ bool StreamText(const Lines& lines, const std::function<bool(std::string_view)>&
     return p == begin || write(std::string_view(begin, static_cast<std::size_t>(p - begin)));
 }
 
+bool StreamTextFile(const std::string& fileName,
+                    const std::function<bool(std::string_view)>& write) {
+    SurveyedFile file = ReadSurveyed(fileName);
+    if (!file.clean())
+        return StreamText(file.index(), write);
+    // Every CR of clean bytes is that of a CR LF, so that dropping the CRs
+    // gives the lines each followed by LF.
+    if (file.size < 2 * PartBytes()) {
+        std::string out;
+        out.resize(3 * file.size + 16);
+        char* const end = AppendUtf8WithoutCrTo(out.data(), file.view());
+        return WriteInPieces(out.data(), end, write);
+    }
+    return ParallelConverter().put(file.view(), write);
+}
+
 std::string ExportText(const Lines& lines) {
     std::string out;
     AppendText(out, lines);

@@ -54,6 +54,14 @@ void AppendText(std::string& out, const Lines& lines);
 // The same text handed to write in pieces of at most a few dozen kilobytes,
 // for output too large to hold twice; stops when write returns false.
 bool StreamText(const Lines& lines, const std::function<bool(std::string_view)>& write);
+// The text of a bestiary file, as StreamText gives that of its lines, in
+// pieces of at most a few dozen kilobytes. A file whose every line ends in
+// CR LF and that holds no NUL nor undefined byte is read and converted in
+// parts on the machine's cores, without indexing its lines. Throws
+// FileOpenError when the file cannot be read; returns whether write took
+// every piece.
+bool StreamTextFile(const std::string& fileName,
+                    const std::function<bool(std::string_view)>& write);
 std::string ExportText(const Lines& lines);
 std::string ExportCsv(const Lines& lines);
 std::string ExportMarkdown(const Lines& lines);

@@ -14,24 +14,6 @@
 namespace velmar::bestiar {
 namespace {
 
-void AppendCodePoint(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 // One character of UTF-8 at text[i]; size 0 when the sequence is invalid.
 struct Decoded {
     char32_t ch;
@@ -89,7 +71,7 @@ const Utf8Table& TheUtf8Table() {
             const char byte = static_cast<char>(b);
             const std::u16string u = Cp1250Decode(std::string_view(&byte, 1));
             std::string s;
-            AppendCodePoint(s, u[0]);
+            velmar::AppendUtf8(s, u[0]);
             t.size[b] = static_cast<unsigned char>(s.size());
             for (std::size_t i = 0; i < s.size(); ++i)
                 t.bytes[b][i] = s[i];
@@ -209,7 +191,7 @@ std::string NameCharacter(char32_t ch) {
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
         return Hex(ch);
     std::string out = "„";
-    AppendCodePoint(out, ch);
+    velmar::AppendUtf8(out, ch);
     return out + "“ (" + Hex(ch) + ")";
 }
 

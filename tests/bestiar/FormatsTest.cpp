@@ -10,6 +10,7 @@
 #include "bestiar/lib/Unicode.h"
 #include "bestiary/BestiaryFile.h"
 #include "bestiary/Editing.h"
+#include "core/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,62 @@ TEST(Formats, StreamedTextInPartsIsTheWholeText) {
         EXPECT_EQ(calls, 3u) << part;
     }
     SetPartBytes(0);
+}
+
+// The text of a file is that of its loaded lines, whether its bytes are
+// clean and converted in parts or take the way through the line index.
+TEST(Formats, StreamedTextOfAFileIsThatOfItsLines) {
+    Bytes everyByte;
+    for (unsigned b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && !IsUndefinedCp1250Byte(static_cast<unsigned char>(b)))
+            everyByte += static_cast<char>(b);
+    Bytes clean;
+    for (int r = 0; r < 200; ++r)
+        clean += everyByte.substr(static_cast<std::size_t>(r) % 150) + "\r\n\r\n";
+    const auto at = [&](std::size_t i, const Bytes& what) {
+        return clean.substr(0, i) + what + clean.substr(i);
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"the placeholder", " \r\n"},
+        {"clean", clean},
+        {"clean, one long line", clean + Bytes(70000, '\xE8') + "\r\n"},
+        {"no line end at the end", clean + "end"},
+        {"a lone LF", at(5000, "\n")},
+        {"a lone CR", at(9000, "\r")},
+        {"LF CR", at(12000, "\n\r")},
+        {"a NUL", at(7000, Bytes(1, '\0'))},
+        {"an undefined byte", at(3000, "\x98")},
+        {"a CR at the very end", clean + "\r"},
+    };
+    test::TempDir dir;
+    const std::string file = dir.file("a.bst");
+    for (const std::size_t part : {0u, 64u, 1000u}) {
+        SetPartBytes(part);
+        for (const auto& c : cases) {
+            test::WriteBytes(file, c.bytes);
+            std::string streamed;
+            EXPECT_TRUE(StreamTextFile(file, [&](std::string_view piece) {
+                EXPECT_LE(piece.size(), 64u * 1024u) << c.what;
+                streamed += piece;
+                return true;
+            })) << c.what;
+            EXPECT_EQ(streamed, ExportText(LoadBestiaryFile(file)))
+                << c.what << ", parts of " << part;
+        }
+        // Over 64 KiB of text: at least two pieces.
+        test::WriteBytes(file, clean + Bytes(70000, '\xE8') + "\r\n");
+        std::size_t calls = 0;
+        EXPECT_FALSE(StreamTextFile(file, [&](std::string_view) { return ++calls < 2; })) << part;
+        EXPECT_EQ(calls, 2u) << part;
+    }
+    SetPartBytes(0);
+    EXPECT_THROW(StreamTextFile(dir.file("missing.bst"), [](std::string_view) { return true; }),
+                 FileOpenError);
+    EXPECT_THROW(StreamTextFile(dir.path(), [](std::string_view) { return true; }), FileOpenError);
 }
 
 TEST(Unicode, WithoutCrIsTheUtf8OfTheOtherBytes) {
