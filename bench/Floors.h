@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -49,6 +50,11 @@ inline std::string FileSystemOf(const std::string& dir) {
         return "unknown file system";
     constexpr long TmpfsMagic = 0x01021994;
     return static_cast<long>(fs.f_type) == TmpfsMagic ? "tmpfs (memory)" : "disk file system";
+}
+
+// The line bench/run looks for to say where the files lay.
+inline void PrintFilesOn(const std::string& dir) {
+    std::printf("files on %s (%s)\n", dir.c_str(), FileSystemOf(dir).c_str());
 }
 
 // Waits until the files' times lie more than two seconds back, as those of a

@@ -147,9 +147,4 @@ std::size_t ParallelWidth() {
     return ThePool().width();
 }
 
-std::size_t PartCount(std::size_t size, std::size_t minPart) {
-    const std::size_t parts = minPart == 0 ? size : size / minPart;
-    return std::clamp<std::size_t>(parts, 1, ParallelWidth());
-}
-
 } // namespace velmar

@@ -11,12 +11,8 @@
 // Should tasks throw, the first exception is rethrown after all have ended.
 // A call from inside a task runs its tasks on the calling thread alone. The
 // order of the calls is not defined:
-//   std::vector<std::size_t> sums(PartCount(bytes.size(), 1 << 20));
+//   std::vector<std::size_t> sums(ParallelWidth());
 //   RunInParallel(sums.size(), [&](std::size_t k) { sums[k] = Sum(Part(bytes, k)); });
-//
-// PartCount(size, minPart) says into how many parts of at least minPart
-// units size is worth cutting: 1 for small work, at most the pool's threads
-// plus the caller.
 
 #include <cstddef>
 #include <functional>
@@ -24,8 +20,6 @@
 namespace velmar {
 
 void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
-
-std::size_t PartCount(std::size_t size, std::size_t minPart);
 
 // The threads that may run tasks at once, the caller included.
 std::size_t ParallelWidth();

@@ -139,8 +139,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TheFixture();
-    std::printf("files on %s (%s)\n", TheFixture().dir().c_str(),
-                velmar::bench::FileSystemOf(TheFixture().dir()).c_str());
+    velmar::bench::PrintFilesOn(TheFixture().dir());
     velmar::bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     velmar::bench::PrintRatio(reporter, "LoadAndList", "ReadFloor", 2.5);

@@ -28,6 +28,7 @@
 #include "../bestiary/BigBestiary.h"
 #include "bestiary/BestiaryFile.h"
 #include "core/RandomSource.h"
+#include "tests/support/PeakMemory.h"
 #include "ui/Forms.h"
 #include "ui/TDR.h"
 #include "ui/Tnova.h"
@@ -88,20 +89,6 @@ public:
 void WriteBigBestiary(const std::string& path, int creatures) {
     std::ofstream out(path, std::ios::binary);
     out << velmar::JoinLines(velmar::bench::BigBestiary(VELMAR_SAMPLES_DIR, creatures));
-}
-
-long PeakRssKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
 }
 
 // Child process modes.
@@ -171,7 +158,7 @@ int ChildMemory(int argc, char** argv, const char* dir, bool editor) {
         }
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        std::printf("%ld\n", PeakRssKiB());
+        std::printf("%ld\n", velmar::test::PeakResidentKiB());
     }
     SetMessageSink(nullptr);
     return 0;
@@ -437,7 +424,7 @@ int main(int argc, char** argv) {
     WriteOneLine(g_smallLineDir + "/small.bst", 20);
     velmar::bench::WaitUntilSettled({g_bigDir + "/a.bst", g_bigDir + "/big.bst",
                                      g_bigFirstDir + "/big.bst", g_hugeLineDir + "/huge.bst"});
-    std::printf("files on %s (%s)\n", root.c_str(), velmar::bench::FileSystemOf(root).c_str());
+    velmar::bench::PrintFilesOn(root);
 
     QApplication app(argc, argv);
     InstallFontSubstitutes();

@@ -134,8 +134,8 @@ struct ByteSurvey {
     std::size_t longestLineBound = std::string_view::npos;
 };
 
-// The survey can follow a buffer while it fills: advance takes the blocks
-// that the bytes so far complete, finish the rest.
+// The survey of a whole text: the vectorised pass over its whole blocks, then
+// the rest byte by byte.
 class ByteSurveyor {
 public:
     void advance(const char* bytes, std::size_t available) {
@@ -222,9 +222,8 @@ private:
 };
 
 // Returns a length that no line exceeds, npos when nothing is known.
-std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out,
-                       ByteSurveyor surveyor = {}) {
-    const ByteSurvey survey = surveyor.finish(raw);
+std::size_t CheckBytes(std::string_view raw, std::vector<Finding>& out) {
+    const ByteSurvey survey = ByteSurveyor().finish(raw);
     if (!survey.clean)
         CheckBytesInDetail(raw, out);
     return survey.clean ? survey.longestLineBound : std::string_view::npos;

@@ -155,7 +155,7 @@ std::vector<PartSurvey> SurveyParts(const char* bytes, const std::vector<std::si
 }
 
 SurveyedFile ReadSurveyed(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw FileOpenError(fileName);
     struct Closer {

@@ -57,12 +57,19 @@ TEST(ParallelTest, NestedAndConcurrentCallsComplete) {
     EXPECT_EQ(total.load(), 4 * 50 * 6);
 }
 
-TEST(ParallelTest, PartCountCutsOnlyWorkThatIsLargeEnough) {
-    EXPECT_EQ(PartCount(0, 100), 1u);
-    EXPECT_EQ(PartCount(99, 100), 1u);
-    EXPECT_EQ(PartCount(250, 100), std::min<std::size_t>(2, ParallelWidth()));
-    EXPECT_EQ(PartCount(std::size_t{1} << 40, 1), ParallelWidth());
+TEST(ParallelTest, WidthCountsTheCallerToo) {
     EXPECT_GE(ParallelWidth(), 1u);
+    // Every thread of the pool may take a task at once.
+    std::atomic<std::size_t> most{0};
+    std::atomic<std::size_t> running{0};
+    RunInParallel(4 * ParallelWidth(), [&](std::size_t) {
+        const std::size_t now = running.fetch_add(1) + 1;
+        std::size_t seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        running.fetch_sub(1);
+    });
+    EXPECT_LE(most.load(), ParallelWidth());
 }
 
 } // namespace

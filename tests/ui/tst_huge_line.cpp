@@ -9,6 +9,7 @@
 // memory is its own, skips that part.
 
 #include "GuiTestSupport.h"
+#include "tests/support/PeakMemory.h"
 
 #include "core/RandomSource.h"
 #include "ui/Forms.h"
@@ -37,20 +38,6 @@ namespace {
 
 constexpr std::size_t LineLength = 30u * 1000 * 1000;
 
-long PeakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
 // The child: the windows on the directory, one letter typed into CB; prints
 // the peak in KiB and the length of CB's text before and after.
 int RunChild(int argc, char** argv, const char* dir) {
@@ -75,7 +62,7 @@ int RunChild(int argc, char** argv, const char* dir) {
         after = dr->CB->text().size();
     }
     SetMessageSink(nullptr);
-    std::printf("%ld %ld %ld\n", PeakKiB(), before, after);
+    std::printf("%ld %ld %ld\n", velmar::test::PeakResidentKiB(), before, after);
     return 0;
 }
 

@@ -43,23 +43,15 @@ using namespace velmar;
 namespace {
 
 std::vector<std::string> Record(const char* name) {
-    return {name, "", "3+1", "", "", "8", "", "", "", "", "", "", "", "", "", ""};
+    return test::RecordBuilder(name).vitality("3+1").resilience("8").strings();
 }
 
-struct Program {
-    TempWorkDir dir;
-    RecordingSink sink;
-    velmar::FixedClock clock;
-    std::unique_ptr<VelmarForms> forms;
-
+// The program started on a file of two creatures.
+struct Program : test::Program {
     Program() {
-        std::vector<std::string> lines = Record("Orc");
-        const auto troll = Record("Troll");
-        lines.insert(lines.end(), troll.begin(), troll.end());
-        WriteBestiary("orci.bst", lines);
-        forms = std::make_unique<VelmarForms>(clock);
+        WriteBestiary("orci.bst", test::Joined({Record("Orc"), Record("Troll")}));
+        start();
     }
-    TDR* dr() const { return Forms().DR; }
 };
 
 // The named control that owns the focus widget: a spin edit or a combo box

@@ -46,16 +46,12 @@ using namespace velmar;
 
 namespace {
 
-struct Program {
-    TempWorkDir dir;
-    RecordingSink sink;
-    velmar::FixedClock clock;
-    std::unique_ptr<VelmarForms> forms;
-
+// The program started on a file of one creature.
+struct Program : test::Program {
     Program() {
         WriteBestiary("orci.bst",
-                      {"Orc", "", "3+1", "", "", "8", "", "", "", "", "", "", "", "", "", ""});
-        forms = std::make_unique<VelmarForms>(clock);
+                      test::RecordBuilder("Orc").vitality("3+1").resilience("8").strings());
+        start();
     }
 };
 
